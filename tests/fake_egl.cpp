@@ -1,0 +1,178 @@
+// Stand-in for libEGL, for eglprobe's tests only. It exports the three calls the
+// probe makes, answers as the test chooses, and appends every call it receives,
+// with its arguments, to a record file.
+//
+// Control, through environment variables of its own (the probe reads none):
+//   FAKE_EGL_RECORD      file the calls are appended to; required, so that a run
+//                        that did not go through this library cannot pass
+//   FAKE_EGL_DISPLAY     handle eglGetDisplay returns; 0 is EGL_NO_DISPLAY   [0x1]
+//   FAKE_EGL_INITIALIZE  what eglInitialize returns                            [1]
+//   FAKE_EGL_VERSION     MAJOR.MINOR that eglInitialize writes               [1.5]
+//   FAKE_EGL_CHOOSE      what eglChooseConfig returns                          [1]
+//   FAKE_EGL_CONFIG      handle eglChooseConfig writes into configs[0]       [0x2]
+//   FAKE_EGL_NUM_CONFIG  count eglChooseConfig writes into *num_config         [1]
+// Handles and results are numbers in C notation (0x for hex); counts and versions
+// are signed 32-bit decimals. "none" for VERSION, CONFIG or NUM_CONFIG writes
+// nothing there. A malformed setting, a missing record or input a correct caller
+// never sends (a null out-pointer, an unterminated attribute list) aborts.
+
+#include <EGL/egl.h>
+#include <errno.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const char *detail) {
+  fprintf(stderr, "fake EGL: %s%s\n", what, detail);
+  abort();
+}
+
+const char *setting(const char *name, const char *fallback) {
+  const char *value = getenv(name);
+  return value != nullptr ? value : fallback;
+}
+
+bool is_none(const char *value) {
+  return strcmp(value, "none") == 0;
+}
+
+unsigned long long parse_unsigned(const char *name, const char *text) {
+  char *end = nullptr;
+  errno = 0;
+  unsigned long long value = strtoull(text, &end, 0);
+  if (errno != 0 || end == text || *end != '\0' || text[0] == '-') {
+    fail("bad number in ", name);
+  }
+  return value;
+}
+
+// Parses one signed 32-bit decimal at *text and moves *text past it.
+EGLint parse_int32(const char *name, const char **text) {
+  char *end = nullptr;
+  errno = 0;
+  long long value = strtoll(*text, &end, 10);
+  if (errno != 0 || end == *text || value < INT32_MIN || value > INT32_MAX) {
+    fail("bad 32-bit number in ", name);
+  }
+  *text = end;
+  return static_cast<EGLint>(value);
+}
+
+EGLint setting_int32(const char *name, const char *text) {
+  EGLint value = parse_int32(name, &text);
+  if (*text != '\0') {
+    fail("bad 32-bit number in ", name);
+  }
+  return value;
+}
+
+EGLBoolean setting_result(const char *name) {
+  unsigned long long value = parse_unsigned(name, setting(name, "1"));
+  if (value > UINT32_MAX) {
+    fail("result out of range in ", name);
+  }
+  return static_cast<EGLBoolean>(value);
+}
+
+void *to_handle(const char *name, const char *text) {
+  return reinterpret_cast<void *>(static_cast<uintptr_t>(parse_unsigned(name, text)));
+}
+
+unsigned long long bits(const void *pointer) {
+  return reinterpret_cast<uintptr_t>(pointer);
+}
+
+const char *presence(const void *pointer) {
+  return pointer != nullptr ? "ptr" : "null";
+}
+
+FILE *open_record() {
+  const char *path = getenv("FAKE_EGL_RECORD");
+  if (path == nullptr || path[0] == '\0') {
+    fail("FAKE_EGL_RECORD is not set: this is the test stand-in, not a real libEGL", "");
+  }
+  FILE *record = fopen(path, "ab");
+  if (record == nullptr) {
+    fail("cannot open the record file ", path);
+  }
+  return record;
+}
+
+void close_record(FILE *record) {
+  if (fclose(record) != 0) {
+    fail("cannot write the record file", "");
+  }
+}
+
+} // namespace
+
+EGLDisplay EGLAPIENTRY eglGetDisplay(EGLNativeDisplayType display_id) {
+  FILE *record = open_record();
+  fprintf(record, "eglGetDisplay(0x%llx)\n", bits(display_id));
+  close_record(record);
+  return to_handle("FAKE_EGL_DISPLAY", setting("FAKE_EGL_DISPLAY", "0x1"));
+}
+
+EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *minor) {
+  FILE *record = open_record();
+  fprintf(record, "eglInitialize(0x%llx, %s, %s)\n", bits(dpy), presence(major), presence(minor));
+  close_record(record);
+  if (major == nullptr || minor == nullptr) {
+    fail("eglInitialize: null version pointer", "");
+  }
+
+  const char *version = setting("FAKE_EGL_VERSION", "1.5");
+  if (!is_none(version)) {
+    EGLint major_value = parse_int32("FAKE_EGL_VERSION", &version);
+    if (*version != '.') {
+      fail("FAKE_EGL_VERSION is not MAJOR.MINOR", "");
+    }
+    ++version;
+    EGLint minor_value = setting_int32("FAKE_EGL_VERSION", version);
+    *major = major_value;
+    *minor = minor_value;
+  }
+  return setting_result("FAKE_EGL_INITIALIZE");
+}
+
+EGLBoolean EGLAPIENTRY eglChooseConfig(EGLDisplay dpy, const EGLint *attrib_list,
+                                       EGLConfig *configs, EGLint config_size, EGLint *num_config) {
+  FILE *record = open_record();
+  fprintf(record, "eglChooseConfig(0x%llx, ", bits(dpy));
+  if (attrib_list == nullptr) {
+    fprintf(record, "null");
+  } else {
+    // Names in hex, values in decimal, as a C table would spell them.
+    const int longest = 64;
+    fprintf(record, "{");
+    for (int i = 0;; i += 2) {
+      if (i >= longest) {
+        close_record(record);
+        fail("eglChooseConfig: attribute list not terminated by EGL_NONE", "");
+      }
+      if (attrib_list[i] == EGL_NONE) {
+        fprintf(record, "0x%x}", static_cast<unsigned>(attrib_list[i]));
+        break;
+      }
+      fprintf(record, "0x%x, %d, ", static_cast<unsigned>(attrib_list[i]), attrib_list[i + 1]);
+    }
+  }
+  fprintf(record, ", %s, %d, %s)\n", presence(configs), config_size, presence(num_config));
+  close_record(record);
+  if (configs == nullptr || config_size < 1 || num_config == nullptr) {
+    fail("eglChooseConfig: no room for the result", "");
+  }
+
+  const char *handle = setting("FAKE_EGL_CONFIG", "0x2");
+  if (!is_none(handle)) {
+    configs[0] = to_handle("FAKE_EGL_CONFIG", handle);
+  }
+  const char *count = setting("FAKE_EGL_NUM_CONFIG", "1");
+  if (!is_none(count)) {
+    *num_config = setting_int32("FAKE_EGL_NUM_CONFIG", count);
+  }
+  return setting_result("FAKE_EGL_CHOOSE");
+}

@@ -10,3 +10,6 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 
 # Linux release build with warnings as errors, against the stand-in and the real EGL.
 cmake --workflow --preset ci
+
+# The 64-bit Windows cross build, its table run under Wine.
+cmake --workflow --preset ci-windows-x64

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Reads back from the built eglprobe what it needs from the system.
-#   check-binary.sh linkage READELF BINARY
+#   check-binary.sh linkage READELF BINARY   (Linux)
+#   check-binary.sh imports OBJDUMP BINARY   (Windows .exe)
 set -eu
 
-mode=$1 readelf=$2 binary=$3
-command -v "$readelf" >/dev/null || { echo "readelf not found (Debian package binutils)"; exit 1; }
+mode=$1 tool=$2 binary=$3
+command -v "$tool" >/dev/null || { echo "$tool not found (Debian package binutils, or binutils-mingw-w64-x86-64)"; exit 1; }
 
 status=0
 fail() { echo "$binary: $*"; status=1; }
@@ -12,19 +13,38 @@ words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 
 case $mode in
 linkage)
-  needed=$("$readelf" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | words)
+  needed=$("$tool" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | words)
   [ "$needed" = "libEGL.so.1 libc.so.6" ] ||
     fail "needs '$needed', want 'libEGL.so.1 libc.so.6'"
 
-  egl=$("$readelf" -W --dyn-syms "$binary" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
+  egl=$("$tool" -W --dyn-syms "$binary" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
     grep '^egl' | words)
   [ "$egl" = "eglChooseConfig eglGetDisplay eglInitialize" ] ||
     fail "imports '$egl' from EGL, want 'eglChooseConfig eglGetDisplay eglInitialize'"
 
   # A C++ static initialiser shows as a _GLOBAL__sub_I_ function.
-  if "$readelf" -W -s "$binary" | grep -q '_GLOBAL__sub_I_'; then
+  if "$tool" -W -s "$binary" | grep -q '_GLOBAL__sub_I_'; then
     fail "has static initialisers"
   fi
+  ;;
+imports)
+  dump=$("$tool" -p "$binary")
+  dlls=$(echo "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | words)
+  case " $dlls " in *" libegl.dll "*) ;; *) fail "does not import libEGL.dll" ;; esac
+  # Beside libEGL.dll, only what every 64-bit Windows has: no GNU runtime DLLs.
+  for dll in $dlls; do
+    case $dll in
+    libegl.dll | kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll) ;;
+    *) fail "imports $dll, which a stock Windows does not have" ;;
+    esac
+  done
+
+  egl=$(echo "$dump" | awk '
+    /DLL Name:/ { from_egl = (tolower($3) == "libegl.dll"); next }
+    NF == 0 { from_egl = 0 }
+    from_egl && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }' | words)
+  [ "$egl" = "eglChooseConfig eglGetDisplay eglInitialize" ] ||
+    fail "imports '$egl' from libEGL.dll, want 'eglChooseConfig eglGetDisplay eglInitialize'"
   ;;
 *)
   echo "unknown mode '$mode'"

@@ -8,8 +8,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 
-# Linux release build with warnings as errors, against the stand-in and the real EGL.
+# Linux release build with warnings as errors: the table against the stand-in, the
+# real EGL, linkage and hardening, the .deb, the manual page and the linters.
 cmake --workflow --preset ci
 
-# The 64-bit Windows cross build, its table run under Wine.
+# The 64-bit Windows cross build: its table under Wine, its imports, the .zip.
 cmake --workflow --preset ci-windows-x64
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over the whole table.
+cmake --workflow --preset sanitize

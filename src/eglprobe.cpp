@@ -13,7 +13,7 @@ EGLint minor;
 EGLint num_config;
 EGLConfig config;
 
-int main(int, char **) {
+int main(int /*argc*/, char ** /*argv*/) {
   // Attribute names and bit values are those of the Khronos EGL standard.
   // clang-format off
   static const EGLint config_attrs[] = {

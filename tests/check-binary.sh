@@ -1,6 +1,7 @@
 #!/bin/sh
 # Reads back from the built eglprobe what it needs from the system.
 #   check-binary.sh linkage READELF BINARY   (Linux)
+#   check-binary.sh hardening READELF BINARY (Linux release builds)
 #   check-binary.sh imports OBJDUMP BINARY   (Windows .exe)
 set -eu
 
@@ -25,6 +26,19 @@ linkage)
   # A C++ static initialiser shows as a _GLOBAL__sub_I_ function.
   if "$tool" -W -s "$binary" | grep -q '_GLOBAL__sub_I_'; then
     fail "has static initialisers"
+  fi
+  ;;
+hardening)
+  dynamic=$("$tool" -dW "$binary")
+  symbols=$("$tool" -W --dyn-syms "$binary")
+  "$tool" -hW "$binary" | grep -q 'Type:[[:space:]]*DYN' && echo "$dynamic" | grep -q 'FLAGS_1).*PIE' ||
+    fail "is not a position-independent executable"
+  "$tool" -lW "$binary" | grep -q GNU_RELRO || fail "has no RELRO segment"
+  echo "$dynamic" | grep -q -E 'BIND_NOW|FLAGS(_1)?\).* NOW' || fail "binds lazily, so its RELRO is partial"
+  echo "$symbols" | grep -q '__stack_chk_fail' || fail "has no stack protector"
+  echo "$symbols" | grep -q '__printf_chk' || fail "is not fortified (_FORTIFY_SOURCE)"
+  if echo "$dynamic" | grep -q -E '\((RPATH|RUNPATH)\)'; then
+    fail "carries an RPATH or RUNPATH"
   fi
   ;;
 imports)

@@ -78,6 +78,8 @@ EGLBoolean setting_result(const char *name) {
 }
 
 void *to_handle(const char *name, const char *text) {
+  // Handles are whatever number the test chose, not addresses.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<void *>(static_cast<uintptr_t>(parse_unsigned(name, text)));
 }
 

@@ -1,0 +1,72 @@
+#!/bin/sh
+# Makes the package with CPack into a scratch folder and checks what it holds,
+# then unpacks it there for the tests that run the packaged eglprobe.
+#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION READELF
+#   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION STAND_IN_DLL
+set -eu
+
+kind=$1 cpack=$2 build=$3 scratch=$4 version=$5
+cmake="$(dirname "$cpack")/cmake"
+here=$(cd "$(dirname "$0")" && pwd)
+
+status=0
+fail() { echo "$*"; status=1; }
+need() { command -v "$1" >/dev/null || { echo "$1 not found: install Debian's $2"; exit 1; }; }
+words() { sort | tr '\n' ' ' | sed 's/ $//'; }
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+"$cpack" --config "$build/CPackConfig.cmake" -G "$(echo "$kind" | tr '[:lower:]' '[:upper:]')" \
+  -B "$scratch" >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; exit 1; }
+
+case $kind in
+deb)
+  readelf=$6
+  need dpkg-deb dpkg
+  deb=$(ls "$scratch"/eglprobe_"$version"_*.deb)
+
+  field() { dpkg-deb --field "$deb" "$1"; }
+  [ "$(field Package)" = eglprobe ] || fail "Package: $(field Package)"
+  [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), want $version"
+  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+  [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
+  [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+  [ -n "$(field Description)" ] || fail "no Description"
+  # Worked out from the binary: the EGL library's package and the C library's.
+  depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | words)
+  [ "$depends" = "libc6 libegl1" ] || fail "Depends: $(field Depends), want libc6 and libegl1"
+
+  files=$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print $NF }' | words)
+  want="./usr/bin/eglprobe ./usr/share/doc/eglprobe/CHANGELOG.md ./usr/share/doc/eglprobe/LICENSE"
+  want="$want ./usr/share/doc/eglprobe/README.md ./usr/share/man/man1/eglprobe.1"
+  [ "$files" = "$want" ] || fail "holds: $files
+want:  $want"
+
+  root="$scratch/root"
+  dpkg-deb --extract "$deb" "$root"
+  sh "$here/check-binary.sh" linkage "$readelf" "$root/usr/bin/eglprobe" || status=1
+  sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" || status=1
+  grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" "$root/usr/share/man/man1/eglprobe.1" ||
+    fail "the manual page does not carry version $version"
+  newest=$(sed -n 's/^## \([^ ]*\).*/\1/p' "$root/usr/share/doc/eglprobe/CHANGELOG.md" | head -n 1)
+  [ "$newest" = "$version" ] || fail "the changelog's newest release is '$newest', not $version"
+  ;;
+zip)
+  stand_in=$6
+  zip="$scratch/eglprobe-$version-win64.zip"
+  [ -f "$zip" ] || { echo "no $zip"; ls "$scratch"; exit 1; }
+  top="eglprobe-$version-win64"
+  files=$(cd "$scratch" && "$cmake" -E tar tf "$zip" | grep -v '/$' | words)
+  want="$top/CHANGELOG.md $top/LICENSE $top/README.md $top/eglprobe.exe"
+  [ "$files" = "$want" ] || fail "holds: $files
+want:  $want"
+  (cd "$scratch" && "$cmake" -E tar xf "$zip")
+  # Where a Windows user puts the real libEGL.dll.
+  cp "$stand_in" "$scratch/$top/"
+  ;;
+*)
+  echo "unknown package kind '$kind'"
+  exit 2
+  ;;
+esac
+exit $status

@@ -5,7 +5,7 @@
 set -eu
 
 probe="cmake make g++ pkg-config libegl-dev libegl-mesa0 libgl1-mesa-dri"
-tests="binutils xvfb xauth g++-mingw-w64-x86-64 wine64
+tests="binutils xvfb g++-mingw-w64-x86-64 wine64
   clang-format clang-tidy cppcheck man-db dpkg-dev file"
 
 case ${1:-all} in

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Reads back from the built eglprobe what it needs from the system.
 #   check-binary.sh linkage READELF BINARY   (Linux)
-#   check-binary.sh hardening READELF BINARY (Linux release builds)
+#   check-binary.sh hardening READELF BINARY FORTIFIED (Linux release builds;
+#     FORTIFIED is the checked call fortification must leave, or "none")
 #   check-binary.sh imports OBJDUMP BINARY   (Windows .exe)
 set -eu
 
@@ -36,7 +37,9 @@ hardening)
   "$tool" -lW "$binary" | grep -q GNU_RELRO || fail "has no RELRO segment"
   echo "$dynamic" | grep -q -E 'BIND_NOW|FLAGS(_1)?\).* NOW' || fail "binds lazily, so its RELRO is partial"
   echo "$symbols" | grep -q '__stack_chk_fail' || fail "has no stack protector"
-  echo "$symbols" | grep -q '__printf_chk' || fail "is not fortified (_FORTIFY_SOURCE)"
+  if [ "$4" != none ]; then
+    echo "$symbols" | grep -q "$4" || fail "is not fortified (_FORTIFY_SOURCE): no $4"
+  fi
   if echo "$dynamic" | grep -q -E '\((RPATH|RUNPATH)\)'; then
     fail "carries an RPATH or RUNPATH"
   fi

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the package with CPack into a scratch folder and checks what it holds,
 # then unpacks it there for the tests that run the packaged eglprobe.
-#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION READELF
+#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION READELF FORTIFIED
 #   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION STAND_IN_DLL
 set -eu
 
@@ -45,7 +45,7 @@ want:  $want"
   root="$scratch/root"
   dpkg-deb --extract "$deb" "$root"
   sh "$here/check-binary.sh" linkage "$readelf" "$root/usr/bin/eglprobe" || status=1
-  sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" || status=1
+  sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" "$7" || status=1
   grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" "$root/usr/share/man/man1/eglprobe.1" ||
     fail "the manual page does not carry version $version"
   newest=$(sed -n 's/^## \([^ ]*\).*/\1/p' "$root/usr/share/doc/eglprobe/CHANGELOG.md" | head -n 1)

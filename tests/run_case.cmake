@@ -24,10 +24,15 @@ set(stdout_file "${CASE}/stdout")
 if(case_stdout_to)
   set(stdout_file "${case_stdout_to}")
 endif()
+if(CMAKE_HOST_WIN32)
+  set(no_input NUL)
+else()
+  set(no_input /dev/null)
+endif()
 execute_process(
   COMMAND ${case_prefix} ${EMULATOR} "${PROBE}" ${case_args}
   WORKING_DIRECTORY "${CASE}"
-  INPUT_FILE /dev/null
+  INPUT_FILE "${no_input}"
   OUTPUT_FILE "${stdout_file}"
   ERROR_FILE "${CASE}/stderr"
   RESULT_VARIABLE status)

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Makes the package with CPack into a scratch folder and checks what it holds,
 # then unpacks it there for the tests that run the packaged eglprobe.
-#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION READELF FORTIFIED
-#   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION STAND_IN_DLL
+#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION FILES READELF FORTIFIED
+#   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION FILES STAND_IN_DLL
+# FILES is the ;-list of paths that `cmake --install` puts under its prefix.
 set -eu
 
-kind=$1 cpack=$2 build=$3 scratch=$4 version=$5
+kind=$1 cpack=$2 build=$3 scratch=$4 version=$5 installed=$6
 cmake="$(dirname "$cpack")/cmake"
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -13,6 +14,8 @@ status=0
 fail() { echo "$*"; status=1; }
 need() { command -v "$1" >/dev/null || { echo "$1 not found: install Debian's $2"; exit 1; }; }
 words() { sort | tr '\n' ' ' | sed 's/ $//'; }
+# What the package must hold: what an install holds, below the package's prefix.
+under() { echo "$installed" | tr ';' '\n' | sed "s|^|$1/|" | words; }
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -21,7 +24,7 @@ mkdir -p "$scratch"
 
 case $kind in
 deb)
-  readelf=$6
+  readelf=$7
   need dpkg-deb dpkg
   deb=$(ls "$scratch"/eglprobe_"$version"_*.deb)
 
@@ -37,27 +40,26 @@ deb)
   [ "$depends" = "libc6 libegl1" ] || fail "Depends: $(field Depends), want libc6 and libegl1"
 
   files=$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print $NF }' | words)
-  want="./usr/bin/eglprobe ./usr/share/doc/eglprobe/CHANGELOG.md ./usr/share/doc/eglprobe/LICENSE"
-  want="$want ./usr/share/doc/eglprobe/README.md ./usr/share/man/man1/eglprobe.1"
+  want=$(under ./usr)
   [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
 
   root="$scratch/root"
   dpkg-deb --extract "$deb" "$root"
   sh "$here/check-binary.sh" linkage "$readelf" "$root/usr/bin/eglprobe" || status=1
-  sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" "$7" || status=1
+  sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" "$8" || status=1
   grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" "$root/usr/share/man/man1/eglprobe.1" ||
     fail "the manual page does not carry version $version"
   newest=$(sed -n 's/^## \([^ ]*\).*/\1/p' "$root/usr/share/doc/eglprobe/CHANGELOG.md" | head -n 1)
   [ "$newest" = "$version" ] || fail "the changelog's newest release is '$newest', not $version"
   ;;
 zip)
-  stand_in=$6
+  stand_in=$7
   zip="$scratch/eglprobe-$version-win64.zip"
   [ -f "$zip" ] || { echo "no $zip"; ls "$scratch"; exit 1; }
   top="eglprobe-$version-win64"
   files=$(cd "$scratch" && "$cmake" -E tar tf "$zip" | grep -v '/$' | words)
-  want="$top/CHANGELOG.md $top/LICENSE $top/README.md $top/eglprobe.exe"
+  want=$(under "$top")
   [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
   (cd "$scratch" && "$cmake" -E tar xf "$zip")

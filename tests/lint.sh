@@ -43,13 +43,11 @@ cppcheck)
   ;;
 man)
   need man man-db
-  page=$3 err=$(mktemp)
-  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -E UTF-8 -l "$page" 2>"$err") || {
-    cat "$err"; rm -f "$err"; exit 1; }
-  if [ -s "$err" ]; then
-    cat "$err"; rm -f "$err"; exit 1
-  fi
-  rm -f "$err"
+  err=$(mktemp)
+  trap 'rm -f "$err"' EXIT
+  # Any warning from man or groff is a finding.
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -E UTF-8 -l "$3" 2>"$err") &&
+    [ ! -s "$err" ] || { cat "$err"; exit 1; }
   for heading in NAME SYNOPSIS DESCRIPTION OUTPUT "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO"; do
     printf '%s\n' "$out" | grep -q "^$heading\$" || { echo "no $heading section"; exit 1; }
   done

@@ -11,7 +11,7 @@ foreach(tool WINE WINESERVER)
 endforeach()
 
 if(ACTION STREQUAL "stop")
-  execute_process(COMMAND "${WINESERVER}" -k RESULT_VARIABLE result)
+  execute_process(COMMAND "${WINESERVER}" -k)
   return()
 endif()
 

@@ -17,8 +17,10 @@ endif()
 # CPack's install step may do) never truncates a file that a running test reads.
 function(write_case_file path text)
   if(EXISTS "${path}")
-    file(READ "${path}" old)
-    if(old STREQUAL text)
+    # In hex: file(READ) would drop the carriage returns.
+    file(READ "${path}" old HEX)
+    string(HEX "${text}" new)
+    if(old STREQUAL new)
       return()
     endif()
   endif()
@@ -32,6 +34,7 @@ endfunction()
 #   status   exit status
 #   stdout   standard output, exact ("" for empty), or with MATCH a regular expression
 #   stderr   standard error, exact
+#            In both, \n stands for the platform's newline.
 #   options  RECORD <text>: the stand-in's call record, exact
 #            PREFIX <command...>: runs the probe under that command
 #            UNSET <VAR...>: removed from the environment
@@ -45,12 +48,12 @@ function(add_probe_test name env args status stdout stderr)
   endif()
   set(dir "${case_dir}/${name}")
   string(REPLACE "\n" "${newline}" stderr "${stderr}")
+  string(REPLACE "\n" "${newline}" stdout "${stdout}")
   write_case_file("${dir}/expected.err" "${stderr}")
   set(regex "")
   if(opt_MATCH)
     set(regex "${stdout}")
   else()
-    string(REPLACE "\n" "${newline}" stdout "${stdout}")
     write_case_file("${dir}/expected.out" "${stdout}")
   endif()
   if(DEFINED opt_RECORD)
@@ -64,6 +67,7 @@ function(add_probe_test name env args status stdout stderr)
     "set(case_unset [==[${opt_UNSET}]==])\n"
     "set(case_args [==[${args}]==])\n"
     "set(case_prefix [==[${opt_PREFIX}]==])\n"
+    "set(case_emulator [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])\n"
     "set(case_status [==[${status}]==])\n"
     "set(case_stdout_regex [==[${regex}]==])\n"
     "set(case_stdout_to [==[${opt_STDOUT_TO}]==])\n"
@@ -71,7 +75,7 @@ function(add_probe_test name env args status stdout stderr)
   write_case_file("${dir}/case.cmake" "${settings}")
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} "-DCASE=${dir}" "-DPROBE=${opt_PROBE}"
-            "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}" -P "${CMAKE_CURRENT_SOURCE_DIR}/run_case.cmake")
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/run_case.cmake")
 endfunction()
 
 # What the stand-in records of a correct run; the display handle is the one it

@@ -1,7 +1,8 @@
 # Runs eglprobe once for one case and compares, byte for byte, its standard output,
 # standard error and (against the stand-in) the stand-in's call record with what
-# the case folder expects, as well as the exit status.
-#   cmake -DCASE=<case folder> -DPROBE=<eglprobe> [-DEMULATOR=<wine>] -P run_case.cmake
+# the case folder expects, as well as the exit status. A file that the case has
+# the stand-in hold open (FAKE_EGL_HOLD) must stay empty.
+#   cmake -DCASE=<case folder> -DPROBE=<eglprobe> -P run_case.cmake
 
 include("${CASE}/case.cmake")
 
@@ -18,7 +19,11 @@ endforeach()
 
 # Relative, so that the same path works for a Windows program under Wine.
 set(ENV{FAKE_EGL_RECORD} record)
+set(held "$ENV{FAKE_EGL_HOLD}")
 file(REMOVE "${CASE}/stdout" "${CASE}/stderr" "${CASE}/record")
+if(held)
+  file(REMOVE "${CASE}/${held}")
+endif()
 
 set(stdout_file "${CASE}/stdout")
 if(case_stdout_to)
@@ -30,13 +35,44 @@ else()
   set(no_input /dev/null)
 endif()
 execute_process(
-  COMMAND ${case_prefix} ${EMULATOR} "${PROBE}" ${case_args}
+  COMMAND ${case_prefix} ${case_emulator} "${PROBE}" ${case_args}
   WORKING_DIRECTORY "${CASE}"
   INPUT_FILE "${no_input}"
   OUTPUT_FILE "${stdout_file}"
   ERROR_FILE "${CASE}/stderr"
   RESULT_VARIABLE status)
 
+# A file's bytes in hex; a missing file reads as empty. file(READ) without HEX
+# would drop carriage returns.
+function(read_hex path out)
+  set(hex "")
+  if(EXISTS "${path}")
+    file(READ "${path}" hex HEX)
+  endif()
+  set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
+
+# Hex back to text, CR and LF included; any other byte outside printable ASCII
+# becomes \xNN, so it shows and no pattern matches it by accident.
+function(hex_text hex out)
+  set(text "")
+  string(LENGTH "${hex}" length)
+  set(at 0)
+  while(at LESS length)
+    string(SUBSTRING "${hex}" ${at} 2 byte)
+    math(EXPR code "0x${byte}")
+    if(code EQUAL 10 OR code EQUAL 13 OR (code GREATER_EQUAL 32 AND code LESS 127))
+      string(ASCII ${code} char)
+      string(APPEND text "${char}")
+    else()
+      string(APPEND text "\\x${byte}")
+    endif()
+    math(EXPR at "${at} + 2")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Text in quotes with CR and LF spelt out.
 function(shown text out)
   string(REPLACE "\r" "\\r" text "${text}")
   string(REPLACE "\n" "\\n" text "${text}")
@@ -44,38 +80,41 @@ function(shown text out)
 endfunction()
 
 set(problems "")
-function(expect what actual expected)
+function(problem what got want)
+  set(problems "${problems}\n  ${what}: got ${got}\n  ${what}: want ${want}" PARENT_SCOPE)
+endfunction()
+
+# Compares a file with an expected file, byte for byte.
+function(expect_file what path expected_path)
+  read_hex("${path}" actual)
+  read_hex("${expected_path}" expected)
   if(NOT actual STREQUAL expected)
-    shown("${actual}" a)
-    shown("${expected}" e)
-    set(problems "${problems}\n  ${what}: got ${a}\n  ${what}: want ${e}" PARENT_SCOPE)
+    hex_text("${actual}" a)
+    hex_text("${expected}" e)
+    shown("${a}" a)
+    shown("${e}" e)
+    problem("${what}" "${a}" "${e}")
+    set(problems "${problems}" PARENT_SCOPE)
   endif()
 endfunction()
 
-function(read_file path out)
-  set(text "")
-  if(EXISTS "${path}")
-    file(READ "${path}" text)
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+if(NOT status STREQUAL case_status)
+  problem("exit status" "${status}" "${case_status}")
+endif()
 
-expect("exit status" "${status}" "${case_status}")
-
-read_file("${CASE}/stderr" actual)
-read_file("${CASE}/expected.err" expected)
-expect("stderr" "${actual}" "${expected}")
+expect_file(stderr "${CASE}/stderr" "${CASE}/expected.err")
 
 if(NOT case_stdout_to)
-  read_file("${CASE}/stdout" actual)
   if(case_stdout_regex)
+    read_hex("${CASE}/stdout" hex)
+    hex_text("${hex}" actual)
     if(NOT actual MATCHES "${case_stdout_regex}")
       shown("${actual}" a)
-      string(APPEND problems "\n  stdout: got ${a}\n  stdout: want a match of ${case_stdout_regex}")
+      shown("${case_stdout_regex}" e)
+      problem(stdout "${a}" "a match of ${e}")
     endif()
   else()
-    read_file("${CASE}/expected.out" expected)
-    expect("stdout" "${actual}" "${expected}")
+    expect_file(stdout "${CASE}/stdout" "${CASE}/expected.out")
   endif()
 endif()
 
@@ -83,9 +122,20 @@ if(case_record)
   if(NOT EXISTS "${CASE}/record")
     string(APPEND problems "\n  record: none written; the probe did not run against the stand-in EGL")
   else()
-    read_file("${CASE}/record" actual)
-    read_file("${CASE}/expected.record" expected)
-    expect("record" "${actual}" "${expected}")
+    expect_file(record "${CASE}/record" "${CASE}/expected.record")
+  endif()
+endif()
+
+if(held)
+  if(NOT EXISTS "${CASE}/${held}")
+    string(APPEND problems "\n  ${held}: the stand-in never opened it")
+  else()
+    read_hex("${CASE}/${held}" hex)
+    if(NOT hex STREQUAL "")
+      hex_text("${hex}" text)
+      shown("${text}" text)
+      problem("${held} (held open by the EGL library)" "${text}" "nothing")
+    endif()
   endif()
 endif()
 

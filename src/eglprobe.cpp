@@ -4,6 +4,10 @@
 #include <EGL/egl.h>
 #include <stdint.h>
 #include <stdio.h>
+#if !defined(_WIN32)
+#include <errno.h>
+#include <fcntl.h>
+#endif
 
 // Filled in by the three EGL calls alone; zero until EGL writes them, which is how
 // an unwritten version, count or configuration shows.
@@ -13,7 +17,25 @@ EGLint minor;
 EGLint num_config;
 EGLConfig config;
 
+#if !defined(_WIN32)
+// A closed standard descriptor is the lowest free one, so the EGL library's next
+// file or socket would take it and receive the report. /dev/null, read-only, takes
+// its place instead: writes to it still fail, and the report's check says so.
+static void hold_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // The lower ones are open, so open() hands out fd itself.
+      open("/dev/null", O_RDONLY);
+    }
+  }
+}
+#endif
+
 int main(int /*argc*/, char ** /*argv*/) {
+#if !defined(_WIN32)
+  hold_closed_standard_descriptors();
+#endif
+
   // Attribute names and bit values are those of the Khronos EGL standard.
   // clang-format off
   static const EGLint config_attrs[] = {

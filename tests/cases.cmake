@@ -82,10 +82,23 @@ endfunction()
 # handed out, so the record shows that the probe passes it on unchanged.
 set(attrs "{0x3024, 8, 0x3023, 8, 0x3022, 8, 0x3033, 1, 0x3040, 4, 0x3025, 8, 0x3038}")
 
+# Rows that leave a value unwritten (version, count, handle) run once more under
+# valgrind's memcheck (label memcheck), which sees a read of memory that nothing
+# wrote even where it happens to hold zero.
+set(memcheck_rows version-not-written match-count-not-written no-match)
+set(memcheck OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT EGLPROBE_SANITIZE)
+  set(memcheck ON)
+  find_program(VALGRIND valgrind DOC "valgrind, from Debian's valgrind package")
+  if(NOT VALGRIND)
+    set(VALGRIND valgrind) # so that the test fails, saying what is missing
+  endif()
+endif()
+
 # One row of the table: settings are FAKE_EGL_<NAME>=<value> of the stand-in
 # (documented at the top of fake_egl.cpp), calls is how many of the three EGL
-# calls the probe makes, and STDOUT_TO may follow (or SKIP, where the host cannot
-# run that case).
+# calls the probe makes, and STDOUT_TO or PREFIX may follow (or SKIP, where the
+# host cannot run that case).
 function(probe_case name settings args calls status stdout stderr)
   if(ARGN STREQUAL "SKIP")
     return()
@@ -106,8 +119,16 @@ function(probe_case name settings args calls status stdout stderr)
   list(TRANSFORM settings PREPEND FAKE_EGL_)
   add_probe_test(probe.${name} "${settings}" "${args}" ${status} "${stdout}" "${stderr}"
     RECORD "${record}" ${ARGN})
-  set_tests_properties(probe.${name} PROPERTIES
-    LABELS standin
+  set(tests probe.${name})
+  if(memcheck AND name IN_LIST memcheck_rows)
+    add_probe_test(memcheck.${name} "${settings}" "${args}" ${status} "${stdout}" "${stderr}"
+      RECORD "${record}" PREFIX "${VALGRIND}" --tool=memcheck --error-exitcode=99 --quiet
+                                --leak-check=no)
+    set_tests_properties(memcheck.${name} PROPERTIES LABELS memcheck)
+    list(APPEND tests memcheck.${name})
+  endif()
+  set_tests_properties(probe.${name} PROPERTIES LABELS standin)
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT_MODIFICATION "${standin_env}"
     FIXTURES_REQUIRED "${standin_fixture}")
 endfunction()
@@ -121,6 +142,14 @@ else()
   set(full STDOUT_TO /dev/full)
 endif()
 set(write_failed "failed to write output\n")
+# The stand-in holds a file open where a closed stream's descriptor was free.
+if(CMAKE_HOST_WIN32)
+  set(closed_stdout SKIP)
+  set(closed_both SKIP)
+else()
+  set(closed_stdout PREFIX sh "${CMAKE_CURRENT_SOURCE_DIR}/with-closed.sh" stdout)
+  set(closed_both PREFIX sh "${CMAKE_CURRENT_SOURCE_DIR}/with-closed.sh" stdout+stderr)
+endif()
 
 #          name                         stand-in settings                          arguments            calls status stdout                                                         stderr
 probe_case(no-display                   "DISPLAY=0"                                ""                   1     1      ""                                                             "no display found\n")
@@ -147,4 +176,8 @@ probe_case(arguments-ignored-on-failure "DISPLAY=0"                             
 probe_case(full-stdout-match            ""                                         ""                   3     1      ""                                                             "${write_failed}" ${full})
 probe_case(full-stdout-no-match         "CONFIG=none"                              ""                   3     1      ""                                                             "${write_failed}" ${full})
 probe_case(full-stdout-choose-fails     "CHOOSE=0"                                 ""                   3     1      ""                                                             "failed to choose configuration\n" ${full})
+probe_case(full-unbuffered-stdout       "STDOUT=unbuffered"                        ""                   3     1      ""                                                             "${write_failed}" ${full})
+probe_case(closed-stdout                "HOLD=held"                                ""                   3     1      ""                                                             "${write_failed}" ${closed_stdout})
+probe_case(closed-stdout-stderr         "HOLD=held"                                ""                   3     1      ""                                                             "" ${closed_both})
+probe_case(closed-stdout-choose-fails   "HOLD=held;CHOOSE=0"                       ""                   3     1      ""                                                             "failed to choose configuration\n" ${closed_stdout})
 

@@ -11,6 +11,11 @@
 //   FAKE_EGL_CHOOSE      what eglChooseConfig returns                          [1]
 //   FAKE_EGL_CONFIG      handle eglChooseConfig writes into configs[0]       [0x2]
 //   FAKE_EGL_NUM_CONFIG  count eglChooseConfig writes into *num_config         [1]
+//   FAKE_EGL_HOLD        file eglInitialize opens and keeps open, as a library
+//                        keeps its display connection; it takes the lowest free
+//                        descriptor, so it catches output sent to a closed one [unset]
+//   FAKE_EGL_STDOUT      "unbuffered": eglGetDisplay, called before any output,
+//                        makes the caller's stdout unbuffered                [unset]
 // Handles and results are numbers in C notation (0x for hex); counts and versions
 // are signed 32-bit decimals. "none" for VERSION, CONFIG or NUM_CONFIG writes
 // nothing there. A malformed setting, a missing record or input a correct caller
@@ -24,6 +29,10 @@
 #include <string.h>
 
 namespace {
+
+// FAKE_EGL_HOLD's file. Never closed: the process's end closes it, as it would a
+// display connection.
+FILE *held;
 
 [[noreturn]] void fail(const char *what, const char *detail) {
   fprintf(stderr, "fake EGL: %s%s\n", what, detail);
@@ -115,6 +124,16 @@ EGLDisplay EGLAPIENTRY eglGetDisplay(EGLNativeDisplayType display_id) {
   FILE *record = open_record();
   fprintf(record, "eglGetDisplay(0x%llx)\n", bits(display_id));
   close_record(record);
+  const char *stdout_mode = getenv("FAKE_EGL_STDOUT");
+  if (stdout_mode != nullptr) {
+    if (strcmp(stdout_mode, "unbuffered") != 0) {
+      fail("FAKE_EGL_STDOUT is not \"unbuffered\"", "");
+    }
+    // The stand-in shares the caller's C runtime, and so its stdout.
+    if (setvbuf(stdout, nullptr, _IONBF, 0) != 0) {
+      fail("cannot make stdout unbuffered", "");
+    }
+  }
   return to_handle("FAKE_EGL_DISPLAY", setting("FAKE_EGL_DISPLAY", "0x1"));
 }
 
@@ -124,6 +143,13 @@ EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *mino
   close_record(record);
   if (major == nullptr || minor == nullptr) {
     fail("eglInitialize: null version pointer", "");
+  }
+  const char *hold = getenv("FAKE_EGL_HOLD");
+  if (hold != nullptr) {
+    held = fopen(hold, "ab");
+    if (held == nullptr) {
+      fail("cannot open the file to hold ", hold);
+    }
   }
 
   const char *version = setting("FAKE_EGL_VERSION", "1.5");

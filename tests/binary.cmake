@@ -16,7 +16,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT EGLPROBE_SANITIZE)
   add_test(NAME binary.linkage
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check-binary.sh" linkage "${READELF}"
             "$<TARGET_FILE:eglprobe>")
-  set_tests_properties(binary.linkage PROPERTIES LABELS binary)
+  add_test(NAME binary.globals
+    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check-binary.sh" globals "${READELF}"
+            "$<TARGET_FILE:eglprobe>")
+  set_tests_properties(binary.linkage binary.globals PROPERTIES LABELS binary)
 endif()
 
 set(release_build FALSE)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Reads back from the built eglprobe what it needs from the system.
 #   check-binary.sh linkage READELF BINARY   (Linux)
+#   check-binary.sh globals READELF BINARY   (Linux, unstripped)
 #   check-binary.sh hardening READELF BINARY FORTIFIED (Linux release builds;
 #     FORTIFIED is the checked call fortification must leave, or "none")
 #   check-binary.sh imports OBJDUMP BINARY   (Windows .exe)
@@ -28,6 +29,20 @@ linkage)
   if "$tool" -W -s "$binary" | grep -q '_GLOBAL__sub_I_'; then
     fail "has static initialisers"
   fi
+  ;;
+globals)
+  # The probe's five variables: global data of static storage, zero before EGL
+  # writes them (.bss), pointer-wide handles and 32-bit numbers.
+  pointer=8
+  "$tool" -hW "$binary" | grep -q 'Class:[[:space:]]*ELF32' && pointer=4
+  bss=$("$tool" -SW "$binary" | sed -n 's/^ *\[ *\([0-9]*\)\] \.bss .*/\1/p')
+  symbols=$("$tool" -sW "$binary")
+  for variable in display:$pointer major:4 minor:4 num_config:4 config:$pointer; do
+    name=${variable%:*} size=${variable#*:}
+    found=$(echo "$symbols" | awk -v name="$name" '$8 == name { print $3, $4, $5, $7 }')
+    [ "$found" = "$size OBJECT GLOBAL $bss" ] ||
+      fail "has '$name' as '$found', want '$size OBJECT GLOBAL $bss' (size, type, binding, .bss)"
+  done
   ;;
 hardening)
   dynamic=$("$tool" -dW "$binary")

@@ -18,8 +18,10 @@
 //                        makes the caller's stdout unbuffered                [unset]
 // Handles and results are numbers in C notation (0x for hex); counts and versions
 // are signed 32-bit decimals. "none" for VERSION, CONFIG or NUM_CONFIG writes
-// nothing there. A malformed setting, a missing record or input a correct caller
-// never sends (a null out-pointer, an unterminated attribute list) aborts.
+// nothing there. A malformed setting, a handle wider than this machine's pointers,
+// a result wider than 32 bits, a missing record or input a correct caller never
+// sends (a null out-pointer, an unterminated attribute list) aborts: nothing is
+// cut down to fit.
 
 #include <EGL/egl.h>
 #include <errno.h>
@@ -87,9 +89,13 @@ EGLBoolean setting_result(const char *name) {
 }
 
 void *to_handle(const char *name, const char *text) {
+  unsigned long long value = parse_unsigned(name, text);
+  if (value > UINTPTR_MAX) {
+    fail("handle wider than a pointer in ", name);
+  }
   // Handles are whatever number the test chose, not addresses.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  return reinterpret_cast<void *>(static_cast<uintptr_t>(parse_unsigned(name, text)));
+  return reinterpret_cast<void *>(static_cast<uintptr_t>(value));
 }
 
 unsigned long long bits(const void *pointer) {

@@ -16,7 +16,11 @@ words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 
 case $mode in
 linkage)
-  needed=$("$tool" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | words)
+  # The program interpreter is the system's, not a library the probe chose; on
+  # aarch64 it is NEEDED too, for glibc's stack protector guard.
+  interpreter=$("$tool" -lW "$binary" | sed -n 's|.*Requesting program interpreter: \(.*/\)\{0,1\}\([^/]*\)\]$|\2|p')
+  needed=$("$tool" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+    grep -v -x -F "${interpreter:-/}" | words)
   [ "$needed" = "libEGL.so.1 libc.so.6" ] ||
     fail "needs '$needed', want 'libEGL.so.1 libc.so.6'"
 

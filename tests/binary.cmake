@@ -59,11 +59,17 @@ set_tests_properties(binary.install PROPERTIES LABELS binary)
 
 # --- the build description -----------------------------------------------------------
 
-if(NOT CMAKE_CROSSCOMPILING)
+# A native build names libegl-dev; a Linux cross build the target's, libegl-dev:i386.
+if(NOT CMAKE_CROSSCOMPILING OR (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND EGLPROBE_DEB_ARCH))
+  set(package libegl-dev)
+  if(CMAKE_CROSSCOMPILING)
+    string(APPEND package ":${EGLPROBE_DEB_ARCH}")
+  endif()
   add_test(NAME build.missing-egl
     COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"
             "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/missing-egl" "-DGENERATOR=${CMAKE_GENERATOR}"
-            "-DCXX=${CMAKE_CXX_COMPILER}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_missing_egl.cmake")
+            "-DCXX=${CMAKE_CXX_COMPILER}" "-DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}"
+            "-DPACKAGE=${package}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_missing_egl.cmake")
   set_tests_properties(build.missing-egl PROPERTIES LABELS build)
 endif()
 

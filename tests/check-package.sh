@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the package with CPack into a scratch folder and checks what it holds,
 # then unpacks it there for the tests that run the packaged eglprobe.
-#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION FILES READELF FORTIFIED
+#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION FILES READELF FORTIFIED ARCH
 #   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION FILES STAND_IN_DLL
 # FILES is the ;-list of paths that `cmake --install` puts under its prefix.
 set -eu
@@ -24,14 +24,15 @@ mkdir -p "$scratch"
 
 case $kind in
 deb)
-  readelf=$7
+  readelf=$7 arch=$9
   need dpkg-deb dpkg
-  deb=$(ls "$scratch"/eglprobe_"$version"_*.deb)
+  deb="$scratch/eglprobe_${version}_$arch.deb"
+  [ -f "$deb" ] || { echo "no $deb:"; ls "$scratch"; exit 1; }
 
   field() { dpkg-deb --field "$deb" "$1"; }
   [ "$(field Package)" = eglprobe ] || fail "Package: $(field Package)"
   [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), want $version"
-  [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+  [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), want $arch"
   [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
   [ -n "$(field Maintainer)" ] || fail "no Maintainer"
   [ -n "$(field Description)" ] || fail "no Description"
@@ -46,6 +47,16 @@ want:  $want"
 
   root="$scratch/root"
   dpkg-deb --extract "$deb" "$root"
+  # The binary inside is one of the machine the package is labelled with.
+  case $arch in
+  amd64) machine="ELF64 Advanced Micro Devices X86-64" ;;
+  i386) machine="ELF32 Intel 80386" ;;
+  arm64) machine="ELF64 AArch64" ;;
+  *) machine="unknown for $arch" ;;
+  esac
+  elf=$("$readelf" -hW "$root/usr/bin/eglprobe" |
+    sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//')
+  [ "$elf" = "$machine" ] || fail "an $arch package holds a binary for '$elf', want '$machine'"
   sh "$here/check-binary.sh" linkage "$readelf" "$root/usr/bin/eglprobe" || status=1
   sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" "$8" || status=1
   grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" "$root/usr/share/man/man1/eglprobe.1" ||

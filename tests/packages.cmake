@@ -11,10 +11,15 @@ if(release_build)
     set(packaged_probe "${packaged}/eglprobe-${PROJECT_VERSION}-win64/eglprobe.exe")
     set(package_test package.zip)
   elseif(EGLPROBE_HARDEN)
+    set(deb_arch "${EGLPROBE_DEB_ARCH}")
+    if(NOT deb_arch)
+      execute_process(COMMAND dpkg --print-architecture
+        OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
     add_test(NAME package.deb
       COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check-package.sh" deb "${CMAKE_CPACK_COMMAND}"
               "${PROJECT_BINARY_DIR}" "${packaged}" "${PROJECT_VERSION}" "${installed_files}"
-              "${READELF}" ${fortified})
+              "${READELF}" ${fortified} "${deb_arch}")
     set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
     set(package_test package.deb)
   endif()

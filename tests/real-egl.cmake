@@ -2,7 +2,8 @@
 # server (also with stdout closed), X11 with no server, and glvnd with no vendor
 # library.
 
-if(NOT CMAKE_CROSSCOMPILING)
+# In every Linux build, through the emulator where the target needs one.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   string(REPEAT "[0-9a-f]" 16 hex)
   set(found "^EGL: [0-9]+\\.[0-9]+\nconfig:${hex} num_config:1\n$")
   # Whatever the caller's session points EGL at must not decide these outcomes.

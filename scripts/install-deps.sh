@@ -2,21 +2,63 @@
 # Installs on Debian 12 what eglprobe needs, from Debian's archive.
 #   install-deps.sh probe   to build the probe and run it on Mesa's software renderer
 #   install-deps.sh [all]   to build and run every test as well
+# For every test it also adds the i386 and arm64 architectures (multiarch), and
+# source entries for the Debian archive the machine already uses, from which the
+# Windows tests build Mesa.
 set -eu
 
 probe="cmake make g++ pkg-config libegl-dev libegl-mesa0 libgl1-mesa-dri"
-tests="binutils xvfb g++-mingw-w64-x86-64 wine64
-  clang-format clang-tidy cppcheck man-db dpkg-dev file"
+tests="binutils xvfb g++-mingw-w64-x86-64 wine64 valgrind
+  clang-format clang-tidy cppcheck man-db dpkg-dev file lintian"
+# The i686 and aarch64 Linux builds, each against its own architecture's Mesa.
+# Never g++-multilib: it conflicts with the cross compilers.
+cross="g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user"
+for arch in i386 arm64; do
+  cross="$cross libegl-dev:$arch libegl-mesa0:$arch libgl1-mesa-dri:$arch"
+done
+# Mesa's EGL for Windows, built from Debian's source package.
+mesa_windows="meson ninja-build python3-mako bison flex dpkg-dev patch"
 
 case ${1:-all} in
 probe) packages=$probe ;;
-all) packages="$probe $tests" ;;
+all) packages="$probe $tests $cross $mesa_windows" ;;
 *) echo "usage: $0 [probe|all]" >&2; exit 2 ;;
 esac
 
 sudo=
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
-# shellcheck disable=SC2086 # one word a package
+
+# Source entries mirroring the machine's own entries for Debian's archive (same
+# addresses, suites and keys), unless it already has some.
+enable_debian_sources() {
+  out=/etc/apt/sources.list.d/eglprobe-debian-sources
+  $sudo rm -f "$out.sources" "$out.list"
+  # shellcheck disable=SC2016 # $(...) is apt's own field syntax
+  if [ -n "$(apt-get indextargets --format '$(SOURCESENTRY)' 'Origin: Debian' 'Target-Of: deb-src')" ]; then
+    return
+  fi
+  # shellcheck disable=SC2016
+  apt-get indextargets --format '$(SOURCESENTRY)' 'Origin: Debian' 'Target-Of: deb' | sort -u |
+    while IFS= read -r entry; do
+      file=${entry%:*} n=${entry##*:}
+      case $file in
+      # deb822: entry n is the n-th stanza.
+      *.sources)
+        awk -v n="$n" 'BEGIN { RS = ""; ORS = "\n\n" }
+          NR == n { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file" |
+          $sudo tee -a "$out.sources" >/dev/null ;;
+      # One-line form: entry n is line n.
+      *) sed -n "${n}s/^deb\([[:space:]]\)/deb-src\1/p" "$file" | $sudo tee -a "$out.list" >/dev/null ;;
+      esac
+    done
+}
+
+if [ "${1:-all}" = all ]; then
+  $sudo dpkg --add-architecture i386
+  $sudo dpkg --add-architecture arm64
+  enable_debian_sources
+fi
 $sudo apt-get update
+# shellcheck disable=SC2086 # one word a package
 $sudo apt-get install -y --no-install-recommends $packages

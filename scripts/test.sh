@@ -12,6 +12,11 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 # real EGL, linkage and hardening, the .deb, the manual page and the linters.
 cmake --workflow --preset ci
 
+# 32-bit x86 and 64-bit ARM Linux (under qemu), each against its own Mesa: the
+# table, the real EGL, linkage and hardening, the i386 and arm64 .deb.
+cmake --workflow --preset ci-linux-i686
+cmake --workflow --preset ci-linux-aarch64
+
 # The 64-bit Windows cross build: its table under Wine, its imports, the .zip.
 cmake --workflow --preset ci-windows-x64
 

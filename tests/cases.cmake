@@ -50,12 +50,9 @@ function(add_probe_test name env args status stdout stderr)
   string(REPLACE "\n" "${newline}" stderr "${stderr}")
   string(REPLACE "\n" "${newline}" stdout "${stdout}")
   write_case_file("${dir}/expected.err" "${stderr}")
-  set(regex "")
-  if(opt_MATCH)
-    set(regex "${stdout}")
-  else()
-    write_case_file("${dir}/expected.out" "${stdout}")
-  endif()
+  # With MATCH, the pattern: in a file of its own, as CMake would drop its CRs
+  # from a script.
+  write_case_file("${dir}/expected.out" "${stdout}")
   if(DEFINED opt_RECORD)
     write_case_file("${dir}/expected.record" "${opt_RECORD}")
     set(record TRUE)
@@ -69,7 +66,7 @@ function(add_probe_test name env args status stdout stderr)
     "set(case_prefix [==[${opt_PREFIX}]==])\n"
     "set(case_emulator [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])\n"
     "set(case_status [==[${status}]==])\n"
-    "set(case_stdout_regex [==[${regex}]==])\n"
+    "set(case_stdout_match ${opt_MATCH})\n"
     "set(case_stdout_to [==[${opt_STDOUT_TO}]==])\n"
     "set(case_record ${record})\n")
   write_case_file("${dir}/case.cmake" "${settings}")

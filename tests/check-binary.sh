@@ -5,9 +5,11 @@
 #   check-binary.sh hardening READELF BINARY FORTIFIED (Linux release builds;
 #     FORTIFIED is the checked call fortification must leave, or "none")
 #   check-binary.sh imports OBJDUMP BINARY   (Windows .exe)
+#   check-binary.sh dll-imports OBJDUMP DLL...  (Windows DLLs that go together)
 set -eu
 
 mode=$1 tool=$2 binary=$3
+shift 2
 command -v "$tool" >/dev/null || { echo "$tool not found (Debian package binutils, or binutils-mingw-w64-x86-64)"; exit 1; }
 
 status=0
@@ -81,6 +83,20 @@ imports)
     from_egl && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }' | words)
   [ "$egl" = "eglChooseConfig eglGetDisplay eglInitialize" ] ||
     fail "imports '$egl' from libEGL.dll, want 'eglChooseConfig eglGetDisplay eglInitialize'"
+  ;;
+dll-imports)
+  # Beside each other, only DLLs that every 64-bit Windows from 7 on has: the
+  # kernel, windows and drawing, and the C runtime. No GNU runtime DLLs, and no
+  # api-ms-win-core-* sets, which Windows 7 lacks.
+  ours=$(for dll in "$@"; do basename "$dll"; done | tr '[:upper:]' '[:lower:]')
+  for binary in "$@"; do
+    for dll in $("$tool" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]'); do
+      case $dll in
+      kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | msvcrt.dll) continue ;;
+      esac
+      echo "$ours" | grep -q -x -F "$dll" || fail "imports $dll, which a stock Windows does not have"
+    done
+  done
   ;;
 *)
   echo "unknown mode '$mode'"

@@ -2,10 +2,12 @@
 # server (also with stdout closed), X11 with no server, and glvnd with no vendor
 # library.
 
+# What a real EGL with a matching configuration answers.
+string(REPEAT "[0-9a-f]" 16 hex)
+set(found "^EGL: [0-9]+\\.[0-9]+\nconfig:${hex} num_config:1\n$")
+
 # In every Linux build, through the emulator where the target needs one.
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  string(REPEAT "[0-9a-f]" 16 hex)
-  set(found "^EGL: [0-9]+\\.[0-9]+\nconfig:${hex} num_config:1\n$")
   # Whatever the caller's session points EGL at must not decide these outcomes.
   set(clean UNSET DISPLAY WAYLAND_DISPLAY EGL_PLATFORM LD_LIBRARY_PATH
                   __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)

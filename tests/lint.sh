@@ -13,9 +13,17 @@ need() {
   command -v "$1" >/dev/null || { echo "$1 not found: install Debian's $2"; exit 1; }
 }
 
-# Every C and C++ file of the project, wherever it is, but not build trees.
+# Every C and C++ file of the project, wherever it is, but not in a CMake build
+# tree (any folder holding a CMakeCache.txt: build/..., or a Debian package
+# build's obj-*), where CMake's own generated sources are.
 sources() {
-  find . \( -path ./build -o -path ./.git \) -prune -o -type f \
+  trees=$(find . -path ./.git -prune -o -name CMakeCache.txt -print | sed 's|/CMakeCache.txt$||')
+  prune="-path ./.git"
+  for tree in $trees; do
+    prune="$prune -o -path $tree"
+  done
+  # shellcheck disable=SC2086 # one word a find argument; tree paths have no spaces
+  find . \( $prune \) -prune -o -type f \
     \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print |
     sort
 }

@@ -6,7 +6,10 @@ if(MINGW)
   add_test(NAME binary.imports
     COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check-binary.sh" imports "${CMAKE_OBJDUMP}"
             "$<TARGET_FILE:eglprobe>")
-  set_tests_properties(binary.imports PROPERTIES LABELS binary)
+  add_test(NAME binary.version
+    COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check-binary.sh" version "${CMAKE_RC_COMPILER}"
+            "$<TARGET_FILE:eglprobe>" "${PROJECT_VERSION}")
+  set_tests_properties(binary.imports binary.version PROPERTIES LABELS binary)
 endif()
 
 if(NOT WIN32)
@@ -40,8 +43,13 @@ if(release_build AND EGLPROBE_HARDEN AND NOT WIN32)
   set_tests_properties(binary.hardening PROPERTIES LABELS binary)
 endif()
 
+if(WIN32)
+  set(doc_files README.txt LICENSE.txt CHANGELOG.txt)
+else()
+  set(doc_files README.md copyright changelog.gz)
+endif()
 set(installed_files)
-foreach(doc README.md LICENSE CHANGELOG.md)
+foreach(doc IN LISTS doc_files)
   cmake_path(APPEND EGLPROBE_INSTALL_DOCDIR ${doc} OUTPUT_VARIABLE path)
   cmake_path(NORMAL_PATH path)
   list(APPEND installed_files "${path}")
@@ -49,7 +57,7 @@ endforeach()
 if(WIN32)
   list(APPEND installed_files eglprobe.exe)
 else()
-  list(APPEND installed_files bin/eglprobe "${CMAKE_INSTALL_MANDIR}/man1/eglprobe.1")
+  list(APPEND installed_files bin/eglprobe "${CMAKE_INSTALL_MANDIR}/man1/eglprobe.1.gz")
 endif()
 add_test(NAME binary.install
   COMMAND ${CMAKE_COMMAND} "-DBUILD=${PROJECT_BINARY_DIR}" -DCONFIG=$<CONFIG>

@@ -6,10 +6,10 @@
 #     FORTIFIED is the checked call fortification must leave, or "none")
 #   check-binary.sh imports OBJDUMP BINARY   (Windows .exe)
 #   check-binary.sh dll-imports OBJDUMP DLL...  (Windows DLLs that go together)
+#   check-binary.sh version WINDRES BINARY VERSION   (Windows .exe)
 set -eu
 
 mode=$1 tool=$2 binary=$3
-shift 2
 command -v "$tool" >/dev/null || { echo "$tool not found (Debian package binutils, or binutils-mingw-w64-x86-64)"; exit 1; }
 
 status=0
@@ -84,10 +84,23 @@ imports)
   [ "$egl" = "eglChooseConfig eglGetDisplay eglInitialize" ] ||
     fail "imports '$egl' from libEGL.dll, want 'eglChooseConfig eglGetDisplay eglInitialize'"
   ;;
+version)
+  # The version resource, decompiled: Explorer's Properties, Details.
+  version=$4
+  rc=$("$tool" -i "$binary" -O rc 2>&1) || { echo "$rc"; fail "has no resources windres can read"; exit 1; }
+  numbers=$(echo "$version" | tr '.' ',' | sed 's/,/, /g')
+  for want in "FILEVERSION $numbers, 0" "PRODUCTVERSION $numbers, 0" \
+    "VALUE \"FileVersion\", \"$version\"" "VALUE \"ProductVersion\", \"$version\"" \
+    "VALUE \"OriginalFilename\", \"eglprobe.exe\"" "VALUE \"ProductName\", \"eglprobe\"" \
+    "VALUE \"FileDescription\", \"[^\"]" "VALUE \"LegalCopyright\", \"Copyright [^\"]"; do
+    echo "$rc" | grep -q "^ *$want" || fail "has no '$want' in its version resource"
+  done
+  ;;
 dll-imports)
   # Beside each other, only DLLs that every 64-bit Windows from 7 on has: the
   # kernel, windows and drawing, and the C runtime. No GNU runtime DLLs, and no
   # api-ms-win-core-* sets, which Windows 7 lacks.
+  shift 2
   ours=$(for dll in "$@"; do basename "$dll"; done | tr '[:upper:]' '[:lower:]')
   for binary in "$@"; do
     for dll in $("$tool" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]'); do

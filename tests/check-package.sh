@@ -2,17 +2,27 @@
 # Makes the package with CPack into a scratch folder and checks what it holds,
 # then unpacks it there for the tests that run the packaged eglprobe.
 #   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION FILES READELF FORTIFIED ARCH
-#   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION FILES STAND_IN_DLL
+#   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION FILES STAND_IN_DLL WINDRES
+#   check-package.sh lintian DEB   (any error or warning of lintian --pedantic fails)
 # FILES is the ;-list of paths that `cmake --install` puts under its prefix.
 set -eu
-
-kind=$1 cpack=$2 build=$3 scratch=$4 version=$5 installed=$6
-cmake="$(dirname "$cpack")/cmake"
-here=$(cd "$(dirname "$0")" && pwd)
 
 status=0
 fail() { echo "$*"; status=1; }
 need() { command -v "$1" >/dev/null || { echo "$1 not found: install Debian's $2"; exit 1; }; }
+
+if [ "$1" = lintian ]; then
+  need lintian lintian
+  [ -f "$2" ] || { echo "no $2"; exit 1; }
+  # As root it says so on stderr; that is not a finding.
+  out=$(lintian --pedantic --info --fail-on error,warning "$2" 2>&1) || status=$?
+  printf '%s\n' "$out" | grep -v 'running with root privileges' || :
+  exit $status
+fi
+
+kind=$1 cpack=$2 build=$3 scratch=$4 version=$5 installed=$6
+cmake="$(dirname "$cpack")/cmake"
+here=$(cd "$(dirname "$0")" && pwd)
 words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 # What the package must hold: what an install holds, below the package's prefix.
 under() { echo "$installed" | tr ';' '\n' | sed "s|^|$1/|" | words; }
@@ -59,13 +69,13 @@ want:  $want"
   [ "$elf" = "$machine" ] || fail "an $arch package holds a binary for '$elf', want '$machine'"
   sh "$here/check-binary.sh" linkage "$readelf" "$root/usr/bin/eglprobe" || status=1
   sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" "$8" || status=1
-  grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" "$root/usr/share/man/man1/eglprobe.1" ||
+  gzip -dc "$root/usr/share/man/man1/eglprobe.1.gz" | grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" ||
     fail "the manual page does not carry version $version"
-  newest=$(sed -n 's/^## \([^ ]*\).*/\1/p' "$root/usr/share/doc/eglprobe/CHANGELOG.md" | head -n 1)
+  newest=$(gzip -dc "$root/usr/share/doc/eglprobe/changelog.gz" | sed -n '1s/^eglprobe (\([^)]*\)).*/\1/p')
   [ "$newest" = "$version" ] || fail "the changelog's newest release is '$newest', not $version"
   ;;
 zip)
-  stand_in=$7
+  stand_in=$7 windres=$8
   zip="$scratch/eglprobe-$version-win64.zip"
   [ -f "$zip" ] || { echo "no $zip"; ls "$scratch"; exit 1; }
   top="eglprobe-$version-win64"
@@ -74,6 +84,17 @@ zip)
   [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
   (cd "$scratch" && "$cmake" -E tar xf "$zip")
+  # Text for Windows: CR LF on every line.
+  cr=$(printf '\r')
+  for text in README.txt LICENSE.txt CHANGELOG.txt; do
+    lines=$(wc -l <"$scratch/$top/$text")
+    crlf=$(LC_ALL=C grep -c "$cr\$" "$scratch/$top/$text" || :)
+    [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] && [ -z "$(tail -c 1 "$scratch/$top/$text" | tr -d '\n')" ] ||
+      fail "$text: $crlf of its $lines lines end in CR LF, want all"
+  done
+  grep -q "^eglprobe $version for 64-bit Windows" "$scratch/$top/README.txt" ||
+    fail "README.txt does not name version $version"
+  sh "$here/check-binary.sh" version "$windres" "$scratch/$top/eglprobe.exe" "$version" || status=1
   # Where a Windows user puts the real libEGL.dll.
   cp "$stand_in" "$scratch/$top/"
   ;;

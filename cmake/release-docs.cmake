@@ -1,8 +1,8 @@
 # The documents a Linux installation carries, made at configure time from the
 # project's own CHANGELOG.md and LICENSE so that each is written once: a Debian
 # changelog and a machine-readable (DEP-5) copyright file, as Debian's policy and
-# lintian want them; and the date of the newest release, for builds with no other
-# date to stamp.
+# lintian want them, and gzip -9n; and the date of the newest release, for builds
+# with no other date to stamp.
 
 # The lines of a text file as a list. ";", "[" and "]" would change how CMake
 # splits a list, so they stand in as control characters until eglprobe_restore.
@@ -24,6 +24,26 @@ function(eglprobe_restore text out)
   string(REPLACE "${eglprobe_open}" "[" text "${text}")
   string(REPLACE "${eglprobe_close}" "]" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Writes a file only when its content changes, so that configuring again never
+# truncates a file that cpack or a test is reading.
+function(eglprobe_write path content)
+  file(WRITE "${path}.new" "${content}")
+  file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${path}.new")
+endfunction()
+
+# Compresses a file as Debian wants: gzip -9n, no name or time inside.
+function(eglprobe_gzip path)
+  find_program(GZIP gzip REQUIRED DOC "gzip, for the manual page and the changelog")
+  execute_process(COMMAND "${GZIP}" -9n -c "${path}" OUTPUT_FILE "${path}.gz.new"
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "gzip of ${path} failed: ${result}")
+  endif()
+  file(COPY_FILE "${path}.gz.new" "${path}.gz" ONLY_IF_DIFFERENT)
+  file(REMOVE "${path}.gz.new")
 endfunction()
 
 # Days since 1970-01-01 of a Gregorian date (Howard Hinnant's days_from_civil).
@@ -119,7 +139,7 @@ function(eglprobe_read_changelog markdown maintainer debian_out prefix)
       "00:00:${second} +0000\n")
   endforeach()
   eglprobe_restore("${debian}" debian)
-  file(WRITE "${debian_out}" "${debian}")
+  eglprobe_write("${debian_out}" "${debian}")
   math(EXPR newest "${days_0} * 86400 + ${second_0}")
   set(${prefix}_DATE ${newest} PARENT_SCOPE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${markdown}")
@@ -148,12 +168,13 @@ function(eglprobe_write_copyright license out)
   endif()
   eglprobe_restore("${text}" text)
   eglprobe_restore("${holder}" holder)
-  file(WRITE "${out}"
+  string(CONCAT copyright
     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
     "Upstream-Name: ${PROJECT_NAME}\n\n"
     "Files: *\n"
     "Copyright: ${holder}\n"
     "License: Expat\n"
     "${text}")
+  eglprobe_write("${out}" "${copyright}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${license}")
 endfunction()

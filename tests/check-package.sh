@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the package with CPack into a scratch folder and checks what it holds,
 # then unpacks it there for the tests that run the packaged eglprobe.
-#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION FILES READELF FORTIFIED ARCH
+#   check-package.sh deb CPACK BUILD_DIR SCRATCH VERSION FILES READELF FORTIFIED ARCH LICENSE
 #   check-package.sh zip CPACK BUILD_DIR SCRATCH VERSION FILES STAND_IN_DLL WINDRES
 #   check-package.sh lintian DEB   (any error or warning of lintian --pedantic fails)
 # FILES is the ;-list of paths that `cmake --install` puts under its prefix.
@@ -34,7 +34,7 @@ mkdir -p "$scratch"
 
 case $kind in
 deb)
-  readelf=$7 arch=$9
+  readelf=$7 arch=$9 license=${10}
   need dpkg-deb dpkg
   deb="$scratch/eglprobe_${version}_$arch.deb"
   [ -f "$deb" ] || { echo "no $deb:"; ls "$scratch"; exit 1; }
@@ -71,6 +71,12 @@ want:  $want"
   sh "$here/check-binary.sh" hardening "$readelf" "$root/usr/bin/eglprobe" "$8" || status=1
   gzip -dc "$root/usr/share/man/man1/eglprobe.1.gz" | grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" ||
     fail "the manual page does not carry version $version"
+  # The license, whole, in the copyright file's License paragraph.
+  copyright="$root/usr/share/doc/eglprobe/copyright"
+  grep -q '^License: Expat$' "$copyright" || fail "the copyright file names no Expat license"
+  sed -n '/^Permission/,$p' "$license" | sed 's/^$/./; s/^/ /' >"$scratch/license-paragraph"
+  sed -n '/^License: Expat$/,$p' "$copyright" | sed 1d | cmp -s - "$scratch/license-paragraph" ||
+    fail "the copyright file does not hold the license text of $license"
   newest=$(gzip -dc "$root/usr/share/doc/eglprobe/changelog.gz" | sed -n '1s/^eglprobe (\([^)]*\)).*/\1/p')
   [ "$newest" = "$version" ] || fail "the changelog's newest release is '$newest', not $version"
   ;;

@@ -21,7 +21,7 @@ if(release_build)
     add_test(NAME package.deb
       COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/check-package.sh" deb "${CMAKE_CPACK_COMMAND}"
               "${PROJECT_BINARY_DIR}" "${packaged}" "${PROJECT_VERSION}" "${installed_files}"
-              "${READELF}" ${fortified} "${deb_arch}")
+              "${READELF}" ${fortified} "${deb_arch}" "${PROJECT_SOURCE_DIR}/LICENSE")
     set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
     set(package_test package.deb)
     add_test(NAME package.lintian

@@ -13,21 +13,10 @@ else()
   set(newline "\n")
 endif()
 
-# Rewrites a case file only when it changes, so that configuring again (which
-# CPack's install step may do) never truncates a file that a running test reads.
-function(write_case_file path text)
-  if(EXISTS "${path}")
-    # In hex: file(READ) would drop the carriage returns.
-    file(READ "${path}" old HEX)
-    string(HEX "${text}" new)
-    if(old STREQUAL new)
-      return()
-    endif()
-  endif()
-  file(WRITE "${path}" "${text}")
-endfunction()
-
-# Writes what one run must produce and registers the test that checks it.
+# Writes what one run must produce and registers the test that checks it. The
+# case files are rewritten only when they change (eglprobe_write), so that
+# configuring again, which CPack's install step may do, never truncates a file
+# that a running test reads.
 #   name     test name, and the name of the case folder
 #   env      VAR=VALUE list set for the run
 #   args     command-line arguments
@@ -49,12 +38,12 @@ function(add_probe_test name env args status stdout stderr)
   set(dir "${case_dir}/${name}")
   string(REPLACE "\n" "${newline}" stderr "${stderr}")
   string(REPLACE "\n" "${newline}" stdout "${stdout}")
-  write_case_file("${dir}/expected.err" "${stderr}")
+  eglprobe_write("${dir}/expected.err" "${stderr}")
   # With MATCH, the pattern: in a file of its own, as CMake would drop its CRs
   # from a script.
-  write_case_file("${dir}/expected.out" "${stdout}")
+  eglprobe_write("${dir}/expected.out" "${stdout}")
   if(DEFINED opt_RECORD)
-    write_case_file("${dir}/expected.record" "${opt_RECORD}")
+    eglprobe_write("${dir}/expected.record" "${opt_RECORD}")
     set(record TRUE)
   else()
     set(record FALSE)
@@ -69,7 +58,7 @@ function(add_probe_test name env args status stdout stderr)
     "set(case_stdout_match ${opt_MATCH})\n"
     "set(case_stdout_to [==[${opt_STDOUT_TO}]==])\n"
     "set(case_record ${record})\n")
-  write_case_file("${dir}/case.cmake" "${settings}")
+  eglprobe_write("${dir}/case.cmake" "${settings}")
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} "-DCASE=${dir}" "-DPROBE=${opt_PROBE}"
             -P "${CMAKE_CURRENT_SOURCE_DIR}/run_case.cmake")

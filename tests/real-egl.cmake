@@ -1,32 +1,29 @@
-# The machine's real EGL (label mesa): Mesa's surfaceless platform, a real X
+# The machine's real EGL (label real-egl), in every Linux build, through the
+# emulator where the target needs one: Mesa's surfaceless platform, a real X
 # server (also with stdout closed), X11 with no server, and glvnd with no vendor
-# library.
+# library. None of them may reach the stand-in.
 
-# What a real EGL with a matching configuration answers.
-string(REPEAT "[0-9a-f]" 16 hex)
-set(found "^EGL: [0-9]+\\.[0-9]+\nconfig:${hex} num_config:1\n$")
-
-# In every Linux build, through the emulator where the target needs one.
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  # Whatever the caller's session points EGL at must not decide these outcomes.
-  set(clean UNSET DISPLAY WAYLAND_DISPLAY EGL_PLATFORM LD_LIBRARY_PATH
-                  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
-
-  # Mesa's software renderer, with no display or GPU.
-  add_probe_test(mesa.surfaceless "EGL_PLATFORM=surfaceless" "" 0 "${found}" "" MATCH ${clean})
-  # A real X server.
-  add_probe_test(mesa.xvfb "EGL_PLATFORM=x11" "" 0 "${found}" "" MATCH ${clean}
-    PREFIX sh "${CMAKE_CURRENT_SOURCE_DIR}/with-xvfb.sh")
-  # With stdout closed, the X connection would take its descriptor and the report.
-  add_probe_test(mesa.xvfb-closed-stdout "EGL_PLATFORM=x11" "" 1 "" "failed to write output\n" ${clean}
-    PREFIX sh "${CMAKE_CURRENT_SOURCE_DIR}/with-xvfb.sh"
-           sh "${CMAKE_CURRENT_SOURCE_DIR}/with-closed.sh" stdout)
-  add_probe_test(mesa.x11-no-server "EGL_PLATFORM=x11" "" 1 "" "failed to initialize EGL\n" ${clean})
-  # glvnd with no vendor library to hand the calls to.
-  add_probe_test(mesa.no-vendor
-    "__EGL_VENDOR_LIBRARY_FILENAMES=${CMAKE_CURRENT_BINARY_DIR}/no-such-vendor.json"
-    "" 1 "" "no display found\n" ${clean})
-  set_tests_properties(mesa.surfaceless mesa.xvfb mesa.xvfb-closed-stdout mesa.x11-no-server
-    mesa.no-vendor PROPERTIES LABELS mesa)
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
 endif()
 
+# Whatever the caller's session points EGL at must not decide these outcomes.
+set(clean UNSET DISPLAY WAYLAND_DISPLAY EGL_PLATFORM LD_LIBRARY_PATH
+  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
+set(xvfb sh "${tools}/with-xvfb.sh")
+
+# Mesa's software renderer, with no display or GPU.
+add_probe_test(real-egl.surfaceless ENV EGL_PLATFORM=surfaceless ${clean}
+  STATUS 0 STDOUT_MATCH "${real_config}")
+add_probe_test(real-egl.x11 ENV EGL_PLATFORM=x11 ${clean} PREFIX ${xvfb}
+  STATUS 0 STDOUT_MATCH "${real_config}")
+# With stdout closed, the X connection would take its descriptor and the report.
+add_probe_test(real-egl.x11-closed-stdout ENV EGL_PLATFORM=x11 ${clean}
+  PREFIX ${xvfb} sh "${tools}/with-closed.sh" stdout
+  STATUS 1 STDERR "failed to write output\n")
+add_probe_test(real-egl.x11-no-server ENV EGL_PLATFORM=x11 ${clean}
+  STATUS 1 STDERR "failed to initialize EGL\n")
+# glvnd with no vendor library to hand the calls to.
+add_probe_test(real-egl.glvnd-no-vendor ${clean}
+  ENV "__EGL_VENDOR_LIBRARY_FILENAMES=${CMAKE_CURRENT_BINARY_DIR}/no-such-vendor.json"
+  STATUS 1 STDERR "no display found\n")

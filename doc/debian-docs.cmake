@@ -4,6 +4,8 @@
 # lintian want them, and gzip -9n; and the date of the newest release, for builds
 # with no other date to stamp.
 
+include(write-if-changed)
+
 # The lines of a text file as a list. ";", "[" and "]" would change how CMake
 # splits a list, so they stand in as control characters until eglprobe_restore.
 string(ASCII 1 eglprobe_semicolon)
@@ -24,14 +26,6 @@ function(eglprobe_restore text out)
   string(REPLACE "${eglprobe_open}" "[" text "${text}")
   string(REPLACE "${eglprobe_close}" "]" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# Writes a file only when its content changes, so that configuring again never
-# truncates a file that cpack or a test is reading.
-function(eglprobe_write path content)
-  file(WRITE "${path}.new" "${content}")
-  file(COPY_FILE "${path}.new" "${path}" ONLY_IF_DIFFERENT)
-  file(REMOVE "${path}.new")
 endfunction()
 
 # Compresses a file as Debian wants: gzip -9n, no name or time inside.
@@ -64,7 +58,8 @@ function(eglprobe_days_from_civil year month day out)
 endfunction()
 
 # Reads CHANGELOG.md's releases ("## VERSION - YYYY-MM-DD" and their items).
-# Sets <prefix>_DATE to the newest release's date as seconds since the epoch, and
+# Sets <prefix>_DATE to the newest release's date as seconds since the epoch and
+# <prefix>_DAY to the same date as YYYY-MM-DD, and
 # writes the Debian changelog of all releases to <debian_out>, signed by
 # <maintainer>. Releases of one day are a second apart, oldest first, as a Debian
 # changelog's dates must rise.
@@ -78,6 +73,7 @@ function(eglprobe_read_changelog markdown maintainer debian_out prefix)
       math(EXPR count "${count} + 1")
       set(version_${release} ${CMAKE_MATCH_1})
       set(year_${release} ${CMAKE_MATCH_2})
+      set(iso_${release} "${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4}")
       set(month ${CMAKE_MATCH_3})
       set(day ${CMAKE_MATCH_4})
       # Leading zeros would read as octal to math().
@@ -142,6 +138,7 @@ function(eglprobe_read_changelog markdown maintainer debian_out prefix)
   eglprobe_write("${debian_out}" "${debian}")
   math(EXPR newest "${days_0} * 86400 + ${second_0}")
   set(${prefix}_DATE ${newest} PARENT_SCOPE)
+  set(${prefix}_DAY ${iso_0} PARENT_SCOPE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${markdown}")
 endfunction()
 

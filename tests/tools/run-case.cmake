@@ -1,43 +1,27 @@
 # Runs eglprobe once for one case and compares, byte for byte, its standard output,
 # standard error and (against the stand-in) the stand-in's call record with what
-# the case folder expects, as well as the exit status. A file that the case has
-# the stand-in hold open (FAKE_EGL_HOLD) must stay empty.
-#   cmake -DCASE=<case folder> -DPROBE=<eglprobe> -P run_case.cmake
+# the case folder expects, as well as the exit status. A run that is not against
+# the stand-in must leave no record. A file that the case has the stand-in hold
+# open (STANDIN_HOLD) must stay empty. The environment is the test's, as CTest
+# set it (add_probe_test in ../shared.cmake).
+#   cmake -DCASE=<case folder> -DPROBE=<eglprobe> -P run-case.cmake
 
 include("${CASE}/case.cmake")
 
-foreach(var IN LISTS case_unset)
-  unset(ENV{${var}})
-endforeach()
-foreach(assignment IN LISTS case_env)
-  string(FIND "${assignment}" "=" at)
-  string(SUBSTRING "${assignment}" 0 ${at} var)
-  math(EXPR at "${at} + 1")
-  string(SUBSTRING "${assignment}" ${at} -1 value)
-  set(ENV{${var}} "${value}")
-endforeach()
-
-# Relative, so that the same path works for a Windows program under Wine.
-set(ENV{FAKE_EGL_RECORD} record)
-set(held "$ENV{FAKE_EGL_HOLD}")
+set(held "$ENV{STANDIN_HOLD}")
 file(REMOVE "${CASE}/stdout" "${CASE}/stderr" "${CASE}/record")
 if(held)
   file(REMOVE "${CASE}/${held}")
 endif()
 
 set(stdout_file "${CASE}/stdout")
-if(case_stdout_to)
+if(case_stdout_mode STREQUAL "to")
   set(stdout_file "${case_stdout_to}")
-endif()
-if(CMAKE_HOST_WIN32)
-  set(no_input NUL)
-else()
-  set(no_input /dev/null)
 endif()
 execute_process(
   COMMAND ${case_prefix} ${case_emulator} "${PROBE}" ${case_args}
   WORKING_DIRECTORY "${CASE}"
-  INPUT_FILE "${no_input}"
+  INPUT_FILE /dev/null
   OUTPUT_FILE "${stdout_file}"
   ERROR_FILE "${CASE}/stderr"
   RESULT_VARIABLE status)
@@ -104,20 +88,18 @@ endif()
 
 expect_file(stderr "${CASE}/stderr" "${CASE}/expected.err")
 
-if(NOT case_stdout_to)
-  if(case_stdout_match)
-    read_hex("${CASE}/stdout" hex)
-    hex_text("${hex}" actual)
-    read_hex("${CASE}/expected.out" hex)
-    hex_text("${hex}" pattern)
-    if(NOT actual MATCHES "${pattern}")
-      shown("${actual}" a)
-      shown("${pattern}" e)
-      problem(stdout "${a}" "a match of ${e}")
-    endif()
-  else()
-    expect_file(stdout "${CASE}/stdout" "${CASE}/expected.out")
+if(case_stdout_mode STREQUAL "match")
+  read_hex("${CASE}/stdout" hex)
+  hex_text("${hex}" actual)
+  read_hex("${CASE}/expected.out" hex)
+  hex_text("${hex}" pattern)
+  if(NOT actual MATCHES "${pattern}")
+    shown("${actual}" a)
+    shown("${pattern}" e)
+    problem(stdout "${a}" "a match of ${e}")
   endif()
+elseif(case_stdout_mode STREQUAL "exact")
+  expect_file(stdout "${CASE}/stdout" "${CASE}/expected.out")
 endif()
 
 if(case_record)
@@ -126,6 +108,8 @@ if(case_record)
   else()
     expect_file(record "${CASE}/record" "${CASE}/expected.record")
   endif()
+elseif(EXISTS "${CASE}/record")
+  string(APPEND problems "\n  record: written; the probe ran against the stand-in, not a real EGL")
 endif()
 
 if(held)

@@ -2,8 +2,9 @@
 # files land there, and that the installed eglprobe is, byte for byte, the
 # executable the other tests ran.
 #   cmake -DBUILD=<build> -DCONFIG=<config> -DPREFIX=<scratch> -DPROBE=<eglprobe>
-#         -DEXPECTED=<relative paths> -P check_install.cmake
+#         -DEXPECTED=<relative paths, comma-separated> -P check-install.cmake
 
+string(REPLACE "," ";" EXPECTED "${EXPECTED}")
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" --config "${CONFIG}"

@@ -3,11 +3,24 @@
 # second under umask 077, in another time zone and a little later, and checks
 # that both give the same bytes and that the second's entries have the modes an
 # installation needs (folders and the executable 0755, files 0644).
-#   check-reproducible.sh SOURCE SCRATCH CMAKE GENERATOR [CMAKE_ARG...]
+#   check-reproducible.sh --source SOURCE --scratch SCRATCH --cmake CMAKE
+#     --generator GENERATOR [-- CMAKE_ARG...]
 set -eu
+. "$(dirname "$0")/lib.sh"
 
-source=$1 scratch=$2 cmake=$3 generator=$4
-shift 4
+while [ $# -gt 0 ]; do
+  case $1 in
+  --source) source=$2 ;;
+  --scratch) scratch=$2 ;;
+  --cmake) cmake=$2 ;;
+  --generator) generator=$2 ;;
+  --) shift; break ;;
+  *) usage "check-reproducible.sh: unknown option $1" ;;
+  esac
+  shift 2
+done
+: "${source:?--source is missing}" "${scratch:?--scratch is missing}"
+: "${cmake:?--cmake is missing}" "${generator:?--generator is missing}"
 cpack="$(dirname "$cmake")/cpack"
 
 rm -rf "$scratch"
@@ -39,7 +52,6 @@ sleep 2 # a zip's times have a resolution of two seconds
 (umask 077 && TZ=ACST-13:45 package "$scratch/second/checkout/elsewhere" "$@")
 b="$scratch/second/checkout/elsewhere"
 
-status=0
 listing() {
   case $1 in
   *.deb) dpkg-deb --contents "$1" && dpkg-deb --ctrl-tarfile "$1" | tar tvf - ;;

@@ -1,27 +1,13 @@
-// Stand-in for libEGL, for eglprobe's tests only. It exports the three calls the
-// probe makes, answers as the test chooses, and appends every call it receives,
-// with its arguments, to a record file.
-//
-// Control, through environment variables of its own (the probe reads none):
-//   FAKE_EGL_RECORD      file the calls are appended to; required, so that a run
-//                        that did not go through this library cannot pass
-//   FAKE_EGL_DISPLAY     handle eglGetDisplay returns; 0 is EGL_NO_DISPLAY   [0x1]
-//   FAKE_EGL_INITIALIZE  what eglInitialize returns                            [1]
-//   FAKE_EGL_VERSION     MAJOR.MINOR that eglInitialize writes               [1.5]
-//   FAKE_EGL_CHOOSE      what eglChooseConfig returns                          [1]
-//   FAKE_EGL_CONFIG      handle eglChooseConfig writes into configs[0]       [0x2]
-//   FAKE_EGL_NUM_CONFIG  count eglChooseConfig writes into *num_config         [1]
-//   FAKE_EGL_HOLD        file eglInitialize opens and keeps open, as a library
-//                        keeps its display connection; it takes the lowest free
-//                        descriptor, so it catches output sent to a closed one [unset]
-//   FAKE_EGL_STDOUT      "unbuffered": eglGetDisplay, called before any output,
-//                        makes the caller's stdout unbuffered                [unset]
-// Handles and results are numbers in C notation (0x for hex); counts and versions
-// are signed 32-bit decimals. "none" for VERSION, CONFIG or NUM_CONFIG writes
-// nothing there. A malformed setting, a handle wider than this machine's pointers,
-// a result wider than 32 bits, a missing record or input a correct caller never
-// sends (a null out-pointer, an unterminated attribute list) aborts: nothing is
-// cut down to fit.
+// The stand-in libEGL, for eglprobe's tests only. It exports the three calls the
+// probe makes, answers as the test chooses through STANDIN_* environment
+// variables of its own (the probe reads none; they are listed with the case
+// table in standin.cmake), and appends every call it receives, with its
+// arguments, to the record file STANDIN_RECORD names. Without that file it
+// refuses to answer, so a run that did not go through this library cannot pass.
+// It is strict: a malformed setting, a handle wider than this machine's
+// pointers, a result wider than 32 bits, or input a correct caller never sends
+// (a null out-pointer, an unterminated attribute list) aborts: nothing is cut
+// down to fit.
 
 #include <EGL/egl.h>
 #include <errno.h>
@@ -32,12 +18,12 @@
 
 namespace {
 
-// FAKE_EGL_HOLD's file. Never closed: the process's end closes it, as it would a
+// STANDIN_HOLD's file. Never closed: the process's end closes it, as it would a
 // display connection.
 FILE *held;
 
 [[noreturn]] void fail(const char *what, const char *detail) {
-  fprintf(stderr, "fake EGL: %s%s\n", what, detail);
+  fprintf(stderr, "standin EGL: %s%s\n", what, detail);
   abort();
 }
 
@@ -107,9 +93,9 @@ const char *presence(const void *pointer) {
 }
 
 FILE *open_record() {
-  const char *path = getenv("FAKE_EGL_RECORD");
+  const char *path = getenv("STANDIN_RECORD");
   if (path == nullptr || path[0] == '\0') {
-    fail("FAKE_EGL_RECORD is not set: this is the test stand-in, not a real libEGL", "");
+    fail("STANDIN_RECORD is not set: this is the test stand-in, not a real libEGL", "");
   }
   FILE *record = fopen(path, "ab");
   if (record == nullptr) {
@@ -130,17 +116,17 @@ EGLDisplay EGLAPIENTRY eglGetDisplay(EGLNativeDisplayType display_id) {
   FILE *record = open_record();
   fprintf(record, "eglGetDisplay(0x%llx)\n", bits(display_id));
   close_record(record);
-  const char *stdout_mode = getenv("FAKE_EGL_STDOUT");
+  const char *stdout_mode = getenv("STANDIN_STDOUT");
   if (stdout_mode != nullptr) {
     if (strcmp(stdout_mode, "unbuffered") != 0) {
-      fail("FAKE_EGL_STDOUT is not \"unbuffered\"", "");
+      fail("STANDIN_STDOUT is not \"unbuffered\"", "");
     }
     // The stand-in shares the caller's C runtime, and so its stdout.
     if (setvbuf(stdout, nullptr, _IONBF, 0) != 0) {
       fail("cannot make stdout unbuffered", "");
     }
   }
-  return to_handle("FAKE_EGL_DISPLAY", setting("FAKE_EGL_DISPLAY", "0x1"));
+  return to_handle("STANDIN_DISPLAY", setting("STANDIN_DISPLAY", "0x1"));
 }
 
 EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *minor) {
@@ -150,7 +136,7 @@ EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *mino
   if (major == nullptr || minor == nullptr) {
     fail("eglInitialize: null version pointer", "");
   }
-  const char *hold = getenv("FAKE_EGL_HOLD");
+  const char *hold = getenv("STANDIN_HOLD");
   if (hold != nullptr) {
     held = fopen(hold, "ab");
     if (held == nullptr) {
@@ -158,18 +144,18 @@ EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *mino
     }
   }
 
-  const char *version = setting("FAKE_EGL_VERSION", "1.5");
+  const char *version = setting("STANDIN_VERSION", "1.5");
   if (!is_none(version)) {
-    EGLint major_value = parse_int32("FAKE_EGL_VERSION", &version);
+    EGLint major_value = parse_int32("STANDIN_VERSION", &version);
     if (*version != '.') {
-      fail("FAKE_EGL_VERSION is not MAJOR.MINOR", "");
+      fail("STANDIN_VERSION is not MAJOR.MINOR", "");
     }
     ++version;
-    EGLint minor_value = setting_int32("FAKE_EGL_VERSION", version);
+    EGLint minor_value = setting_int32("STANDIN_VERSION", version);
     *major = major_value;
     *minor = minor_value;
   }
-  return setting_result("FAKE_EGL_INITIALIZE");
+  return setting_result("STANDIN_INITIALIZE");
 }
 
 EGLBoolean EGLAPIENTRY eglChooseConfig(EGLDisplay dpy, const EGLint *attrib_list,
@@ -200,13 +186,13 @@ EGLBoolean EGLAPIENTRY eglChooseConfig(EGLDisplay dpy, const EGLint *attrib_list
     fail("eglChooseConfig: no room for the result", "");
   }
 
-  const char *handle = setting("FAKE_EGL_CONFIG", "0x2");
+  const char *handle = setting("STANDIN_CONFIG", "0x2");
   if (!is_none(handle)) {
-    configs[0] = to_handle("FAKE_EGL_CONFIG", handle);
+    configs[0] = to_handle("STANDIN_CONFIG", handle);
   }
-  const char *count = setting("FAKE_EGL_NUM_CONFIG", "1");
+  const char *count = setting("STANDIN_NUM_CONFIG", "1");
   if (!is_none(count)) {
-    *num_config = setting_int32("FAKE_EGL_NUM_CONFIG", count);
+    *num_config = setting_int32("STANDIN_NUM_CONFIG", count);
   }
-  return setting_result("FAKE_EGL_CHOOSE");
+  return setting_result("STANDIN_CHOOSE");
 }

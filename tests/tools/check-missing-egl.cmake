@@ -1,7 +1,7 @@
 # Configures the project where no EGL can be found and expects configuration to
 # stop with a message that names the package to install.
 #   cmake -DSOURCE=<source> -DSCRATCH=<folder> -DGENERATOR=<generator> -DCXX=<compiler>
-#         [-DTOOLCHAIN=<toolchain file>] -DPACKAGE=<package> -P check_missing_egl.cmake
+#         [-DTOOLCHAIN=<toolchain file>] -DPACKAGE=<package> -P check-missing-egl.cmake
 
 file(REMOVE_RECURSE "${SCRATCH}")
 if(TOOLCHAIN)

@@ -1,0 +1,87 @@
+# FindEGL: the EGL headers and library, for find_package(EGL REQUIRED).
+#
+# Defines
+#   EGL::EGL          imported target: the library to link and its include folder
+#   EGL_FOUND         true when both were found
+#   EGL_LIBRARIES     the library EGL::EGL links
+#   EGL_DEF_FILE      the project's list of the calls eglprobe imports
+#                     (libEGL.def), from which Windows import libraries are made
+# Cache variables a user may set
+#   EGL_INCLUDE_DIR    folder holding EGL/egl.h
+#   EGL_LIBRARY        the library: libEGL.so, or libEGL.lib for MSVC; a MinGW
+#                      build makes its own import library when this is unset
+#   EGL_HEADER_SOURCE  folder holding EGL/ and KHR/ to copy into the build tree
+#                      and compile against (cross builds)
+# Reads EGLPROBE_DEB_ARCH, to name the target's package in a cross build's
+# message (libegl-dev:i386).
+
+set(EGL_DEF_FILE "${CMAKE_CURRENT_LIST_DIR}/libEGL.def")
+
+# A cross build must not see the host's C headers, so it compiles against a copy
+# of just the EGL/ and KHR/ folders of the host's EGL development package.
+set(EGL_HEADER_SOURCE "" CACHE PATH
+  "Folder holding EGL/ and KHR/ headers to copy into the build tree (cross builds)")
+if(EGL_HEADER_SOURCE)
+  set(staged "${CMAKE_BINARY_DIR}/egl-include")
+  file(REMOVE_RECURSE "${staged}")
+  file(COPY "${EGL_HEADER_SOURCE}/EGL" "${EGL_HEADER_SOURCE}/KHR" DESTINATION "${staged}")
+  set(EGL_INCLUDE_DIR "${staged}" CACHE PATH "Folder holding EGL/egl.h" FORCE)
+endif()
+
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(PC_EGL QUIET egl)
+  endif()
+endif()
+find_path(EGL_INCLUDE_DIR EGL/egl.h HINTS ${PC_EGL_INCLUDE_DIRS} DOC "Folder holding EGL/egl.h")
+
+if(MINGW AND NOT EGL_LIBRARY)
+  # Any libEGL.dll exports these calls under these names, so the import library
+  # is made here rather than taken from one particular EGL implementation.
+  # Made under a relative name: dlltool names a symbol after the path it is
+  # given, and that symbol would carry the build path into the .exe.
+  set(EGL_LIBRARIES "${CMAKE_BINARY_DIR}/libEGL.dll.a")
+  execute_process(
+    COMMAND "${CMAKE_DLLTOOL}" --input-def "${EGL_DEF_FILE}" --dllname libEGL.dll
+            --output-lib libEGL.dll.a
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    RESULT_VARIABLE dlltool_result)
+  if(NOT dlltool_result EQUAL 0)
+    message(FATAL_ERROR "could not make the libEGL.dll import library with '${CMAKE_DLLTOOL}'")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${EGL_DEF_FILE}")
+else()
+  find_library(EGL_LIBRARY NAMES EGL libEGL HINTS ${PC_EGL_LIBRARY_DIRS}
+    DOC "The EGL library (libEGL.so, or libEGL.lib for MSVC)")
+  set(EGL_LIBRARIES "${EGL_LIBRARY}")
+endif()
+
+# Only what exists counts: a search re-rooted elsewhere can name a path that does not.
+if(NOT EXISTS "${EGL_INCLUDE_DIR}/EGL/egl.h")
+  set(EGL_INCLUDE_DIR EGL_INCLUDE_DIR-NOTFOUND)
+endif()
+if(NOT EXISTS "${EGL_LIBRARIES}")
+  set(EGL_LIBRARIES EGL_LIBRARIES-NOTFOUND)
+endif()
+
+set(egl_package libegl-dev)
+if(CMAKE_CROSSCOMPILING AND EGLPROBE_DEB_ARCH)
+  # A cross build needs the target's copy of the library.
+  string(APPEND egl_package ":${EGLPROBE_DEB_ARCH}")
+endif()
+string(CONCAT egl_missing
+  "EGL headers or library not found. On Debian, install the package ${egl_package} "
+  "(apt-get install ${egl_package}). Elsewhere, pass -DEGL_INCLUDE_DIR=<folder with EGL/egl.h> "
+  "and -DEGL_LIBRARY=<libEGL library>.")
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(EGL
+  REQUIRED_VARS EGL_LIBRARIES EGL_INCLUDE_DIR
+  REASON_FAILURE_MESSAGE "${egl_missing}")
+
+if(EGL_FOUND AND NOT TARGET EGL::EGL)
+  add_library(EGL::EGL UNKNOWN IMPORTED)
+  set_target_properties(EGL::EGL PROPERTIES
+    IMPORTED_LOCATION "${EGL_LIBRARIES}"
+    INTERFACE_INCLUDE_DIRECTORIES "${EGL_INCLUDE_DIR}")
+endif()

@@ -1,0 +1,15 @@
+# The quality gates (label lint), native builds only: clang-format, clang-tidy
+# and cppcheck over the sources the build compiles (its compile_commands.json),
+# and man's warnings on the manual page. Each fails on any finding.
+
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+foreach(gate format tidy cppcheck)
+  add_labelled_test(lint.${gate}
+    COMMAND sh "${tools}/lint.sh" ${gate} --source "${PROJECT_SOURCE_DIR}"
+            --compile-commands "${compile_commands}")
+endforeach()
+add_labelled_test(lint.man
+  COMMAND sh "${tools}/lint.sh" man --page "${PROJECT_BINARY_DIR}/doc/eglprobe.1")

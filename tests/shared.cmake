@@ -1,0 +1,238 @@
+# What every concern file of the suite uses, set here once and first: the facts
+# about this build, the stand-in libEGL, the shared Wine session of the Windows
+# builds, and the two helpers that register tests. The concern files read what
+# is set here and nothing that another concern file sets, so they can be
+# included in any order.
+
+include(write-if-changed)
+
+# --- facts about the build -------------------------------------------------------
+
+set(tools "${CMAKE_CURRENT_SOURCE_DIR}/tools")
+set(compile_commands "${PROJECT_BINARY_DIR}/compile_commands.json")
+
+# Text-mode streams of the Windows C runtimes turn each newline into CR LF.
+if(WIN32)
+  set(newline "\r\n")
+else()
+  set(newline "\n")
+endif()
+
+# What a real EGL with a matching configuration answers, as a pattern (with \n
+# for the platform's newline).
+string(REPEAT "[0-9a-f]" 16 hex_digits)
+set(real_config "^EGL: [0-9]+\\.[0-9]+\nconfig:${hex_digits} num_config:1\n$")
+
+# Only release builds are packaged and checked for fortification.
+set(release_build FALSE)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT EGLPROBE_SANITIZE)
+  set(release_build TRUE)
+endif()
+
+# The checked call that fortification leaves in the probe: GCC turns printf into
+# glibc's __printf_chk. Clang cannot (glibc fortifies printf only for GCC), and
+# nothing else in the probe is fortifiable.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(fortified __printf_chk)
+else()
+  set(fortified none)
+endif()
+
+# What `cmake --install` puts below its prefix, and so what a package holds; the
+# tools take it as one argument, comma-separated (a ;-list would not stay one).
+if(WIN32)
+  set(installed_files eglprobe.exe README.txt LICENSE.txt CHANGELOG.txt)
+else()
+  set(installed_files bin/eglprobe "${CMAKE_INSTALL_MANDIR}/man1/eglprobe.1.gz")
+  foreach(doc README.md copyright changelog.gz)
+    list(APPEND installed_files "${CMAKE_INSTALL_DOCDIR}/${doc}")
+  endforeach()
+endif()
+list(JOIN installed_files "," installed_files)
+
+# The binary tools of the target.
+if(WIN32)
+  set(OBJDUMP "${CMAKE_OBJDUMP}")
+  set(WINDRES "${CMAKE_RC_COMPILER}")
+else()
+  find_program(READELF readelf DOC "readelf, from Debian's binutils package")
+  if(NOT READELF)
+    set(READELF readelf) # so that the tests fail, saying what is missing
+  endif()
+endif()
+
+# --- registering tests -----------------------------------------------------------
+
+# Every test's name begins with its label: "binary.install" is labelled binary.
+#   add_labelled_test(<label>.<name> <add_test COMMAND arguments...>)
+function(add_labelled_test name)
+  string(REGEX REPLACE "\\..*" "" label "${name}")
+  add_test(NAME ${name} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS ${label})
+endfunction()
+
+# Each probe test gets a folder: what it expects (expected.*), and what its last
+# run wrote (stdout, stderr, record).
+set(case_dir "${CMAKE_CURRENT_BINARY_DIR}/cases")
+
+# Registers one run of eglprobe, which tools/run-case.cmake makes and checks
+# byte for byte: exit status, standard output, standard error and, against the
+# stand-in, its call record. In the texts, \n stands for the platform's newline.
+#   add_probe_test(<label>.<name>
+#     [STANDIN <calls>]     run against the stand-in libEGL and expect its record
+#                           of the first 1, 2 or 3 of the probe's calls, with the
+#                           display handle that STANDIN_DISPLAY in ENV sets [0x1]
+#     [ENV <VAR=VALUE>...]  set for the run
+#     [UNSET <VAR>...]      removed from the environment of the run
+#     [ARGS <argument>...]  the probe's command line
+#     [PREFIX <command>...] runs the probe under that command
+#     [WINE_SESSION <name>] (Windows) in a Wine session and prefix of its own,
+#                           started inside PREFIX, instead of the shared one
+#     [PROBE <path>]        runs that eglprobe instead of the one just built
+#     STATUS <status>
+#     [STDOUT <text> | STDOUT_MATCH <regex> | STDOUT_TO <file>]  [empty]
+#     [STDERR <text>])      [empty]
+# A run that is not against the stand-in must not reach it: it gets no record
+# file to write, and the run fails if a record appears.
+function(add_probe_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "STANDIN;WINE_SESSION;PROBE;STATUS;STDOUT;STDOUT_MATCH;STDOUT_TO;STDERR"
+    "ENV;UNSET;ARGS;PREFIX")
+  if(opt_UNPARSED_ARGUMENTS OR NOT DEFINED opt_STATUS)
+    message(FATAL_ERROR "add_probe_test(${name}): needs STATUS; not understood: ${opt_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT opt_PROBE)
+    set(opt_PROBE "$<TARGET_FILE:eglprobe>")
+  endif()
+  set(dir "${case_dir}/${name}")
+
+  # What the run must write.
+  set(stdout_mode exact)
+  set(stdout "${opt_STDOUT}")
+  if(DEFINED opt_STDOUT_MATCH)
+    set(stdout_mode match)
+    set(stdout "${opt_STDOUT_MATCH}")
+  elseif(DEFINED opt_STDOUT_TO)
+    set(stdout_mode to)
+  endif()
+  string(REPLACE "\n" "${newline}" stdout "${stdout}")
+  string(REPLACE "\n" "${newline}" stderr "${opt_STDERR}")
+  # The pattern too goes in a file of its own, as CMake would drop its CRs from
+  # a script.
+  eglprobe_write("${dir}/expected.out" "${stdout}")
+  eglprobe_write("${dir}/expected.err" "${stderr}")
+
+  # The environment, as CTest sets it: the run's own settings, then how the
+  # probe reaches the stand-in, or that it must not.
+  set(environment "")
+  foreach(var IN LISTS opt_UNSET)
+    list(APPEND environment "${var}=unset:")
+  endforeach()
+  set(display 0x1)
+  foreach(assignment IN LISTS opt_ENV)
+    if(NOT assignment MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
+      message(FATAL_ERROR "add_probe_test(${name}): ENV takes VAR=VALUE, not '${assignment}'")
+    endif()
+    list(APPEND environment "${CMAKE_MATCH_1}=set:${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_1 STREQUAL "STANDIN_DISPLAY")
+      set(display "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  set(record FALSE)
+  if(DEFINED opt_STANDIN)
+    set(record TRUE)
+    set(attrs "{0x3024, 8, 0x3023, 8, 0x3022, 8, 0x3033, 1, 0x3040, 4, 0x3025, 8, 0x3038}")
+    set(calls "eglGetDisplay(0x0)\n"
+      "eglInitialize(${display}, ptr, ptr)\n"
+      "eglChooseConfig(${display}, ${attrs}, ptr, 1, ptr)\n")
+    list(SUBLIST calls 0 ${opt_STANDIN} calls)
+    string(CONCAT expected_record ${calls})
+    eglprobe_write("${dir}/expected.record" "${expected_record}")
+    # Relative to the case folder, where the probe runs, so that the same path
+    # works for a Windows program under Wine.
+    list(APPEND environment "STANDIN_RECORD=set:record" ${standin_environment})
+  else()
+    list(APPEND environment "STANDIN_RECORD=unset:")
+  endif()
+
+  set(prefix ${opt_PREFIX})
+  set(fixtures "")
+  if(WIN32)
+    list(APPEND environment ${wine_environment})
+    if(opt_WINE_SESSION)
+      list(APPEND environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-${opt_WINE_SESSION}")
+      list(APPEND prefix sh "${tools}/wine-session.sh" run ${wine_tools} --)
+    else()
+      set(fixtures wine)
+    endif()
+  endif()
+
+  string(CONCAT settings
+    "set(case_args [==[${opt_ARGS}]==])\n"
+    "set(case_prefix [==[${prefix}]==])\n"
+    "set(case_emulator [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])\n"
+    "set(case_status [==[${opt_STATUS}]==])\n"
+    "set(case_stdout_mode ${stdout_mode})\n"
+    "set(case_stdout_to [==[${opt_STDOUT_TO}]==])\n"
+    "set(case_record ${record})\n")
+  eglprobe_write("${dir}/case.cmake" "${settings}")
+  add_labelled_test(${name}
+    COMMAND ${CMAKE_COMMAND} "-DCASE=${dir}" "-DPROBE=${opt_PROBE}" -P "${tools}/run-case.cmake")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}")
+  if(fixtures)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+  endif()
+endfunction()
+
+# --- the stand-in libEGL ---------------------------------------------------------
+
+# Built from standin.cpp as libEGL.so.1 or libEGL.dll, it takes the real
+# library's place: only the headers are used, it wraps nothing.
+add_library(standin SHARED standin.cpp)
+eglprobe_target_defaults(standin)
+target_include_directories(standin PRIVATE
+  $<TARGET_PROPERTY:EGL::EGL,INTERFACE_INCLUDE_DIRECTORIES>)
+# Plain definitions, without the headers' dllimport; and plain getenv and fopen.
+target_compile_definitions(standin PRIVATE KHRONOS_STATIC
+  $<$<CXX_COMPILER_ID:MSVC>:_CRT_SECURE_NO_WARNINGS>)
+set_target_properties(standin PROPERTIES
+  OUTPUT_NAME EGL
+  PREFIX lib
+  LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/standin")
+if(WIN32)
+  # Exports exactly what the real libEGL.dll is imported for, and sits beside
+  # eglprobe.exe, where Windows looks first.
+  target_sources(standin PRIVATE "${EGL_DEF_FILE}")
+  set_target_properties(standin PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<TARGET_FILE_DIR:eglprobe>")
+  set(standin_environment "")
+else()
+  set_target_properties(standin PROPERTIES SOVERSION 1)
+  # The dynamic loader finds it first.
+  set(standin_environment "LD_LIBRARY_PATH=set:$<TARGET_FILE_DIR:standin>")
+endif()
+
+# --- Wine (Windows builds) -------------------------------------------------------
+
+# One prefix in the build tree and one Wine server for the whole run (fixture
+# wine), no dialogs for Mono or Gecko, no display, and none of Wine's own
+# messages in the probe's standard error. Without a shared server, every run of
+# the probe would start and stop Wine afresh, and the table would take minutes.
+if(WIN32)
+  set(WINE "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  get_filename_component(wine_dir "${WINE}" DIRECTORY)
+  find_program(WINESERVER wineserver HINTS "${wine_dir}" PATHS /usr/lib/wine
+    DOC "Wine's server, from Debian's wine64 package")
+  set(wine_tools --wine "${WINE}" --wineserver "${WINESERVER}")
+  set(wine_environment
+    "WINEDEBUG=set:-all"
+    "WINEDLLOVERRIDES=set:mscoree,mshtml="
+    "DISPLAY=unset:"
+    "WAYLAND_DISPLAY=unset:")
+  foreach(action start stop)
+    add_labelled_test(wine.${action} COMMAND sh "${tools}/wine-session.sh" ${action} ${wine_tools})
+    set_tests_properties(wine.${action} PROPERTIES ENVIRONMENT_MODIFICATION
+      "${wine_environment};WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
+  endforeach()
+  set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+  list(APPEND wine_environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
+endif()

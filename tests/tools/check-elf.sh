@@ -1,0 +1,94 @@
+#!/bin/sh
+# Reads back from a built Linux eglprobe what it needs from the system and how
+# it was built.
+#   check-elf.sh linkage   --readelf READELF BINARY
+#   check-elf.sh globals   --readelf READELF BINARY   (unstripped)
+#   check-elf.sh hardening --readelf READELF --compile-commands JSON --fortified CALL BINARY
+# hardening is for release builds: JSON is the build's compile_commands.json,
+# CALL the checked call fortification must leave in the binary, or "none".
+set -eu
+. "$(dirname "$0")/lib.sh"
+
+mode=${1:-}
+[ $# -gt 0 ] && shift
+readelf=readelf commands='' fortified=''
+while [ $# -gt 1 ]; do
+  case $1 in
+  --readelf) readelf=$2 ;;
+  --compile-commands) commands=$2 ;;
+  --fortified) fortified=$2 ;;
+  *) usage "check-elf.sh linkage|globals|hardening [--readelf R] [--compile-commands J] [--fortified C] BINARY" ;;
+  esac
+  shift 2
+done
+[ $# -eq 1 ] || usage "check-elf.sh MODE [OPTION VALUE]... BINARY"
+binary=$1
+need "$readelf" binutils
+fail() { echo "$binary: $*"; status=1; }
+
+case $mode in
+linkage)
+  # The program interpreter is the system's, not a library the probe chose; on
+  # aarch64 it is NEEDED too, for glibc's stack protector guard.
+  interpreter=$("$readelf" -lW "$binary" | sed -n 's|.*Requesting program interpreter: \(.*/\)\{0,1\}\([^/]*\)\]$|\2|p')
+  needed=$("$readelf" -dW "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+    grep -v -x -F "${interpreter:-/}" | words)
+  [ "$needed" = "libEGL.so.1 libc.so.6" ] ||
+    fail "needs '$needed', want 'libEGL.so.1 libc.so.6'"
+
+  egl=$("$readelf" -W --dyn-syms "$binary" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
+    grep '^egl' | words)
+  [ "$egl" = "eglChooseConfig eglGetDisplay eglInitialize" ] ||
+    fail "imports '$egl' from EGL, want 'eglChooseConfig eglGetDisplay eglInitialize'"
+
+  # A C++ static initialiser shows as a _GLOBAL__sub_I_ function.
+  if "$readelf" -W -s "$binary" | grep -q '_GLOBAL__sub_I_'; then
+    fail "has static initialisers"
+  fi
+  ;;
+globals)
+  # The probe's five variables: global data of static storage, zero before EGL
+  # writes them (.bss), pointer-wide handles and 32-bit numbers.
+  pointer=8
+  "$readelf" -hW "$binary" | grep -q 'Class:[[:space:]]*ELF32' && pointer=4
+  bss=$("$readelf" -SW "$binary" | sed -n 's/^ *\[ *\([0-9]*\)\] \.bss .*/\1/p')
+  symbols=$("$readelf" -sW "$binary")
+  for variable in display:$pointer major:4 minor:4 num_config:4 config:$pointer; do
+    name=${variable%:*} size=${variable#*:}
+    found=$(echo "$symbols" | awk -v name="$name" '$8 == name { print $3, $4, $5, $7 }')
+    [ "$found" = "$size OBJECT GLOBAL $bss" ] ||
+      fail "has '$name' as '$found', want '$size OBJECT GLOBAL $bss' (size, type, binding, .bss)"
+  done
+  ;;
+hardening)
+  [ -n "$fortified" ] && [ -f "$commands" ] ||
+    usage "check-elf.sh hardening --readelf R --compile-commands JSON --fortified CALL BINARY"
+  # What the compiler was given for the probe's source, as the build ran it: the
+  # last of contradicting options wins.
+  command=$(awk '/"command":/ { line = $0 } /"file":/ && /\/src\/eglprobe\.cpp"/ { print line }' "$commands")
+  [ -n "$command" ] || { echo "$commands: no compile command for src/eglprobe.cpp"; exit 1; }
+  last() { echo "$command" | tr ' ' '\n' | grep -E -x -- "$1" | tail -n 1; }
+  [ "$(last '-f(no-)?stack-protector(-strong|-all)?')" = -fstack-protector-strong ] ||
+    fail "was not compiled with -fstack-protector-strong"
+  [ "$(last '-f(no-)?(PIE|pie|PIC|pic)')" = -fPIE ] || fail "was not compiled with -fPIE"
+  [ "$(last '-[DU]_FORTIFY_SOURCE(=[0-9])?')" = -D_FORTIFY_SOURCE=2 ] ||
+    fail "was not compiled with _FORTIFY_SOURCE=2"
+  case $(last '-O[0-9sgz]?') in -O | -O[1-3s]) ;; *) fail "was compiled unoptimised, so fortification does nothing" ;; esac
+
+  # What the binary shows: what the linker made of it.
+  dynamic=$("$readelf" -dW "$binary")
+  "$readelf" -hW "$binary" | grep -q 'Type:[[:space:]]*DYN' && echo "$dynamic" | grep -q 'FLAGS_1).*PIE' ||
+    fail "is not a position-independent executable"
+  "$readelf" -lW "$binary" | grep -q GNU_RELRO || fail "has no RELRO segment"
+  echo "$dynamic" | grep -q -E 'BIND_NOW|FLAGS(_1)?\).* NOW' || fail "binds lazily, so its RELRO is partial"
+  if [ "$fortified" != none ]; then
+    "$readelf" -W --dyn-syms "$binary" | grep -q "$fortified" ||
+      fail "is not fortified (_FORTIFY_SOURCE): no $fortified"
+  fi
+  if echo "$dynamic" | grep -q -E '\((RPATH|RUNPATH)\)'; then
+    fail "carries an RPATH or RUNPATH"
+  fi
+  ;;
+*) usage "check-elf.sh linkage|globals|hardening ..." ;;
+esac
+exit $status

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The .zip: made with CPack into a scratch folder, what it holds, and then
+# unpacked there, with the stand-in libEGL.dll beside eglprobe.exe, for the test
+# that runs the packaged eglprobe.
+#   check-zip.sh --cpack CPACK --build BUILD_DIR --scratch SCRATCH --version VERSION
+#     --files FILES --standin STANDIN_DLL --windres WINDRES
+# FILES is the comma-separated list of paths that `cmake --install` puts under its prefix.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+
+while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage "check-zip.sh --OPTION VALUE..."
+  case $1 in
+  --cpack) cpack=$2 ;;
+  --build) build=$2 ;;
+  --scratch) scratch=$2 ;;
+  --version) version=$2 ;;
+  --files) installed=$2 ;;
+  --standin) standin=$2 ;;
+  --windres) windres=$2 ;;
+  *) usage "check-zip.sh: unknown option $1" ;;
+  esac
+  shift 2
+done
+: "${cpack:?--cpack is missing}" "${build:?--build is missing}" "${scratch:?--scratch is missing}"
+: "${version:?--version is missing}" "${installed:?--files is missing}"
+: "${standin:?--standin is missing}" "${windres:?--windres is missing}"
+cmake="$(dirname "$cpack")/cmake"
+
+make_package "$cpack" "$build" ZIP "$scratch"
+zip="$scratch/eglprobe-$version-win64.zip"
+[ -f "$zip" ] || { echo "no $zip"; ls "$scratch"; exit 1; }
+
+# What an install holds, in the zip's one folder.
+top="eglprobe-$version-win64"
+files=$(cd "$scratch" && "$cmake" -E tar tf "$zip" | grep -v '/$' | words)
+want=$(below "$top" "$installed")
+[ "$files" = "$want" ] || fail "holds: $files
+want:  $want"
+(cd "$scratch" && "$cmake" -E tar xf "$zip")
+# Text for Windows: CR LF on every line.
+cr=$(printf '\r')
+for text in README.txt LICENSE.txt CHANGELOG.txt; do
+  lines=$(wc -l <"$scratch/$top/$text")
+  crlf=$(LC_ALL=C grep -c "$cr\$" "$scratch/$top/$text" || :)
+  [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] && [ -z "$(tail -c 1 "$scratch/$top/$text" | tr -d '\n')" ] ||
+    fail "$text: $crlf of its $lines lines end in CR LF, want all"
+done
+grep -q "^eglprobe $version for 64-bit Windows" "$scratch/$top/README.txt" ||
+  fail "README.txt does not name version $version"
+sh "$here/check-pe.sh" version --windres "$windres" --version "$version" "$scratch/$top/eglprobe.exe" ||
+  status=1
+# Where a Windows user puts the real libEGL.dll.
+cp "$standin" "$scratch/$top/"
+exit $status

@@ -1,0 +1,43 @@
+# Sourced by the suite's shell tools: their shared helpers.
+# shellcheck shell=sh disable=SC2034 # status is read by the tool that sources this
+
+# A check's verdict: fail says what is wrong and the tool goes on, so that one
+# run lists every finding; the tool exits with $status.
+status=0
+fail() {
+  echo "$*"
+  status=1
+}
+
+# need TOOL PACKAGE: a missing tool fails the test, naming what to install.
+need() {
+  command -v "$1" >/dev/null || {
+    echo "$1 not found: install Debian's $2"
+    exit 1
+  }
+}
+
+# A sorted, one-line list of the words read.
+words() {
+  sort | tr '\n' ' ' | sed 's/ $//'
+}
+
+usage() {
+  echo "usage: $*" >&2
+  exit 2
+}
+
+# make_package CPACK BUILD_DIR GENERATOR SCRATCH: the build's package, made by
+# CPack afresh in SCRATCH.
+make_package() {
+  rm -rf "$4"
+  mkdir -p "$4"
+  "$1" --config "$2/CPackConfig.cmake" -G "$3" -B "$4" >"$4/cpack.log" 2>&1 ||
+    { cat "$4/cpack.log"; exit 1; }
+}
+
+# below PREFIX FILES: the sorted list of FILES (comma-separated paths that
+# `cmake --install` puts under its prefix), each below PREFIX.
+below() {
+  echo "$2" | tr ',' '\n' | sed "s|^|$1/|" | words
+}

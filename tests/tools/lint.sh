@@ -1,0 +1,64 @@
+#!/bin/sh
+# The quality gates: each fails on any finding, and when its tool is missing.
+#   lint.sh format|tidy|cppcheck --source SOURCE_DIR --compile-commands JSON
+#   lint.sh man --page PAGE
+# The sources are those the build compiles, from its compile_commands.json.
+set -eu
+. "$(dirname "$0")/lib.sh"
+
+gate=${1:-}
+[ $# -gt 0 ] && shift
+source='' commands='' page=''
+while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage "lint.sh GATE --OPTION VALUE..."
+  case $1 in
+  --source) source=$2 ;;
+  --compile-commands) commands=$2 ;;
+  --page) page=$2 ;;
+  *) usage "lint.sh: unknown option $1" ;;
+  esac
+  shift 2
+done
+
+# The project's own sources that the build compiles: none of CMake's generated
+# ones, which live in the build tree.
+sources() {
+  [ -f "$commands" ] || { echo "no $commands: configure the build first" >&2; exit 1; }
+  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$commands" | grep -F "$source/" |
+    grep -v -F "$(dirname "$commands")/" | sort -u
+}
+
+case $gate in
+format)
+  need clang-format clang-format
+  # shellcheck disable=SC2046 # file names have no spaces
+  clang-format --dry-run --Werror $(sources)
+  ;;
+tidy)
+  need clang-tidy clang-tidy
+  # shellcheck disable=SC2046 # file names have no spaces
+  out=$(cd "$source" && clang-tidy -p "$(dirname "$commands")" --quiet $(sources) 2>&1) || status=$?
+  # Without clang-tidy's count of the system headers' warnings it did not show.
+  printf '%s\n' "$out" | grep -v -E '^[0-9]+ warnings? generated\.$' || true
+  exit $status
+  ;;
+cppcheck)
+  need cppcheck cppcheck
+  # The build's own compile commands: one configuration, the one that is built.
+  cppcheck --project="$commands" --quiet --error-exitcode=1 --inline-suppr \
+    --enable=warning,style,performance,portability --suppress=missingIncludeSystem
+  ;;
+man)
+  need man man-db
+  [ -f "$page" ] || usage "lint.sh man --page PAGE"
+  err=$(mktemp)
+  trap 'rm -f "$err"' EXIT
+  # Any warning from man or groff is a finding.
+  out=$(LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -E UTF-8 -l "$page" 2>"$err") &&
+    [ ! -s "$err" ] || { cat "$err"; exit 1; }
+  for heading in NAME SYNOPSIS DESCRIPTION OUTPUT "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO"; do
+    printf '%s\n' "$out" | grep -q "^$heading\$" || { echo "no $heading section"; exit 1; }
+  done
+  ;;
+*) usage "lint.sh format|tidy|cppcheck|man ..." ;;
+esac

@@ -1,0 +1,63 @@
+#!/bin/sh
+# Starts, stops, or runs a command in, the Wine session of WINEPREFIX: its
+# server and desktop, under the current DISPLAY. A Wine program draws through
+# the display its session was started with, so a test that must reach an X
+# server runs in a session (and so a prefix) of its own, started under that
+# server; the table shares one session with no display.
+#   wine-session.sh start --wine WINE --wineserver WINESERVER
+#   wine-session.sh stop  --wine WINE --wineserver WINESERVER
+#   wine-session.sh run   --wine WINE --wineserver WINESERVER -- COMMAND [ARG...]
+# start makes the prefix where there is none and leaves the server running for
+# the commands that follow, until stop (or two minutes after the last of them);
+# run starts a session, runs the command in it and ends the session.
+set -eu
+. "$(dirname "$0")/lib.sh"
+
+action=${1:-}
+[ $# -gt 0 ] && shift
+wine='' server=''
+while [ $# -gt 0 ]; do
+  case $1 in
+  --wine) wine=$2; shift 2 ;;
+  --wineserver) server=$2; shift 2 ;;
+  --) shift; break ;;
+  *) usage "wine-session.sh start|stop|run --wine WINE --wineserver WINESERVER [-- COMMAND...]" ;;
+  esac
+done
+: "${WINEPREFIX:?WINEPREFIX is not set}"
+for tool in "$wine" "$server"; do
+  [ -x "$tool" ] || { echo "'$tool' not found: install Debian's wine64" >&2; exit 127; }
+done
+
+# Wine's services outlive the command that starts them and keep its output
+# open, so that output goes to a file: a pipe would stay open as long as they do.
+log="$WINEPREFIX/session.log"
+start() {
+  mkdir -p "$WINEPREFIX"
+  "$server" -p120 </dev/null >/dev/null 2>&1
+  # Makes the prefix the first time, and starts the session's desktop.
+  "$wine" wineboot --init </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  # A Wine that cannot start a Windows program fails here, once, and clearly.
+  status=0
+  "$wine" cmd /c exit 7 </dev/null >"$log" 2>&1 || status=$?
+  [ $status -eq 7 ] || { echo "wine cmd /c exit 7 gave $status, not 7:" >&2; cat "$log" >&2; exit 1; }
+}
+stop() {
+  "$server" -k 2>/dev/null || :
+  "$server" -w 2>/dev/null || :
+}
+
+case $action in
+start) start ;;
+stop) stop ;;
+run)
+  [ $# -gt 0 ] || usage "wine-session.sh run ... -- COMMAND [ARG...]"
+  stop # a session an earlier run left behind
+  trap stop EXIT
+  start
+  status=0
+  "$@" || status=$?
+  exit $status
+  ;;
+*) usage "wine-session.sh start|stop|run --wine WINE --wineserver WINESERVER [-- COMMAND...]" ;;
+esac

@@ -12,10 +12,11 @@ if(WIN32)
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT EGLPROBE_SANITIZE)
-  foreach(check linkage globals)
-    add_labelled_test(binary.${check}
-      COMMAND sh "${tools}/check-elf.sh" ${check} --readelf "${READELF}" "$<TARGET_FILE:eglprobe>")
-  endforeach()
+  add_labelled_test(binary.linkage
+    COMMAND sh "${tools}/check-elf.sh" linkage --readelf "${READELF}" --def "${EGL_DEF_FILE}"
+            "$<TARGET_FILE:eglprobe>")
+  add_labelled_test(binary.globals
+    COMMAND sh "${tools}/check-elf.sh" globals --readelf "${READELF}" "$<TARGET_FILE:eglprobe>")
 endif()
 
 if(release_build AND EGLPROBE_HARDEN AND NOT WIN32)

@@ -25,7 +25,8 @@ else()
   add_labelled_test(package.deb
     COMMAND sh "${tools}/check-deb.sh" contents ${made_by} --arch "${deb_arch}"
             --readelf "${READELF}" --compile-commands "${compile_commands}"
-            --fortified ${fortified} --license "${PROJECT_SOURCE_DIR}/LICENSE")
+            --fortified ${fortified} --def "${EGL_DEF_FILE}"
+            --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)
   add_labelled_test(package.lintian

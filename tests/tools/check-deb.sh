@@ -3,10 +3,10 @@
 # unpacked there (SCRATCH/root) for the test that runs the packaged eglprobe.
 #   check-deb.sh contents --cpack CPACK --build BUILD_DIR --scratch SCRATCH
 #     --version VERSION --files FILES --arch ARCH --readelf READELF
-#     --compile-commands JSON --fortified CALL --license LICENSE
+#     --compile-commands JSON --fortified CALL --def LIBEGL_DEF --license LICENSE
 #   check-deb.sh lintian --deb DEB   (any error or warning of lintian --pedantic fails)
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix;
-# JSON and CALL are the build's, for check-elf.sh hardening.
+# JSON, CALL and LIBEGL_DEF are the build's, for check-elf.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -26,6 +26,7 @@ while [ $# -gt 0 ]; do
   --compile-commands) commands=$2 ;;
   --fortified) fortified=$2 ;;
   --license) license=$2 ;;
+  --def) def=$2 ;;
   --deb) deb=$2 ;;
   *) usage "check-deb.sh: unknown option $1" ;;
   esac
@@ -48,7 +49,7 @@ esac
 : "${cpack:?--cpack is missing}" "${build:?--build is missing}" "${scratch:?--scratch is missing}"
 : "${version:?--version is missing}" "${installed:?--files is missing}" "${arch:?--arch is missing}"
 : "${readelf:?--readelf is missing}" "${commands:?--compile-commands is missing}"
-: "${fortified:?--fortified is missing}" "${license:?--license is missing}"
+: "${fortified:?--fortified is missing}" "${license:?--license is missing}" "${def:?--def is missing}"
 need dpkg-deb dpkg
 
 make_package "$cpack" "$build" DEB "$scratch"
@@ -84,7 +85,7 @@ esac
 elf=$("$readelf" -hW "$root/usr/bin/eglprobe" |
   sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//')
 [ "$elf" = "$machine" ] || fail "an $arch package holds a binary for '$elf', want '$machine'"
-sh "$here/check-elf.sh" linkage --readelf "$readelf" "$root/usr/bin/eglprobe" || status=1
+sh "$here/check-elf.sh" linkage --readelf "$readelf" --def "$def" "$root/usr/bin/eglprobe" || status=1
 sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "$commands" \
   --fortified "$fortified" "$root/usr/bin/eglprobe" || status=1
 gzip -dc "$root/usr/share/man/man1/eglprobe.1.gz" | grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" ||

@@ -1,20 +1,22 @@
 #!/bin/sh
 # Reads back from a built Linux eglprobe what it needs from the system and how
 # it was built.
-#   check-elf.sh linkage   --readelf READELF BINARY
+#   check-elf.sh linkage   --readelf READELF --def LIBEGL_DEF BINARY
 #   check-elf.sh globals   --readelf READELF BINARY   (unstripped)
 #   check-elf.sh hardening --readelf READELF --compile-commands JSON --fortified CALL BINARY
-# hardening is for release builds: JSON is the build's compile_commands.json,
+# LIBEGL_DEF lists the calls the probe may import from EGL. hardening is for
+# release builds: JSON is the build's compile_commands.json,
 # CALL the checked call fortification must leave in the binary, or "none".
 set -eu
 . "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-readelf=readelf commands='' fortified=''
+readelf=readelf def='' commands='' fortified=''
 while [ $# -gt 1 ]; do
   case $1 in
   --readelf) readelf=$2 ;;
+  --def) def=$2 ;;
   --compile-commands) commands=$2 ;;
   --fortified) fortified=$2 ;;
   *) usage "check-elf.sh linkage|globals|hardening [--readelf R] [--compile-commands J] [--fortified C] BINARY" ;;
@@ -36,10 +38,11 @@ linkage)
   [ "$needed" = "libEGL.so.1 libc.so.6" ] ||
     fail "needs '$needed', want 'libEGL.so.1 libc.so.6'"
 
+  [ -f "$def" ] || usage "check-elf.sh linkage --readelf READELF --def LIBEGL_DEF BINARY"
+  want=$(def_exports "$def")
   egl=$("$readelf" -W --dyn-syms "$binary" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
     grep '^egl' | words)
-  [ "$egl" = "eglChooseConfig eglGetDisplay eglInitialize" ] ||
-    fail "imports '$egl' from EGL, want 'eglChooseConfig eglGetDisplay eglInitialize'"
+  [ "$egl" = "$want" ] || fail "imports '$egl' from EGL, want '$want'"
 
   # A C++ static initialiser shows as a _GLOBAL__sub_I_ function.
   if "$readelf" -W -s "$binary" | grep -q '_GLOBAL__sub_I_'; then

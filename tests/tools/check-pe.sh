@@ -38,8 +38,7 @@ imports)
     esac
   done
 
-  # The EXPORTS of the .def, one name a line.
-  want=$(sed 's/;.*//' "$def" | awk 'exports && NF { print $1 } /^[[:space:]]*EXPORTS/ { exports = 1 }' | words)
+  want=$(def_exports "$def")
   egl=$("$tool" -p "$binary" | awk '
     /DLL Name:/ { from_egl = (tolower($3) == "libegl.dll"); next }
     NF == 0 { from_egl = 0 }

@@ -22,6 +22,11 @@ words() {
   sort | tr '\n' ' ' | sed 's/ $//'
 }
 
+# def_exports DEF: the sorted names a module-definition file exports.
+def_exports() {
+  sed 's/;.*//' "$1" | awk 'exports && NF { print $1 } /^[[:space:]]*EXPORTS/ { exports = 1 }' | words
+}
+
 usage() {
   echo "usage: $*" >&2
   exit 2

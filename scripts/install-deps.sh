@@ -8,9 +8,10 @@
 set -eu
 
 probe="cmake make g++ pkg-config libegl-dev libegl-mesa0 libgl1-mesa-dri"
-tests="binutils xvfb g++-mingw-w64-x86-64 wine64 valgrind
+tests="binutils xvfb weston g++-mingw-w64-x86-64 wine64 valgrind
   clang-format clang-tidy cppcheck man-db dpkg-dev file lintian"
-# The i686 and aarch64 Linux builds, each against its own architecture's Mesa.
+# The i686 and aarch64 Linux builds, each against its own architecture's Mesa
+# (whose EGL brings that architecture's Wayland client library).
 # Never g++-multilib: it conflicts with the cross compilers.
 cross="g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user"
 for arch in i386 arm64; do

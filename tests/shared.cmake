@@ -91,11 +91,11 @@ set(case_dir "${CMAKE_CURRENT_BINARY_DIR}/cases")
 #     [PROBE <path>]        runs that eglprobe instead of the one just built
 #     STATUS <status>
 #     [STDOUT <text> | STDOUT_MATCH <regex> | STDOUT_TO <file>]  [empty]
-#     [STDERR <text>])      [empty]
+#     [STDERR <text> | STDERR_MATCH <regex>])                   [empty]
 # A run that is not against the stand-in must not reach it: it gets no record
 # file to write, and the run fails if a record appears.
 function(add_probe_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 opt "" "STANDIN;WINE_SESSION;PROBE;STATUS;STDOUT;STDOUT_MATCH;STDOUT_TO;STDERR"
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "STANDIN;WINE_SESSION;PROBE;STATUS;STDOUT;STDOUT_MATCH;STDOUT_TO;STDERR;STDERR_MATCH"
     "ENV;UNSET;ARGS;PREFIX")
   if(opt_UNPARSED_ARGUMENTS OR NOT DEFINED opt_STATUS)
     message(FATAL_ERROR "add_probe_test(${name}): needs STATUS; not understood: ${opt_UNPARSED_ARGUMENTS}")
@@ -114,10 +114,16 @@ function(add_probe_test name)
   elseif(DEFINED opt_STDOUT_TO)
     set(stdout_mode to)
   endif()
+  set(stderr_mode exact)
+  set(stderr "${opt_STDERR}")
+  if(DEFINED opt_STDERR_MATCH)
+    set(stderr_mode match)
+    set(stderr "${opt_STDERR_MATCH}")
+  endif()
   string(REPLACE "\n" "${newline}" stdout "${stdout}")
-  string(REPLACE "\n" "${newline}" stderr "${opt_STDERR}")
-  # The pattern too goes in a file of its own, as CMake would drop its CRs from
-  # a script.
+  string(REPLACE "\n" "${newline}" stderr "${stderr}")
+  # Patterns too go in files of their own, as CMake would drop their CRs from a
+  # script.
   eglprobe_write("${dir}/expected.out" "${stdout}")
   eglprobe_write("${dir}/expected.err" "${stderr}")
 
@@ -173,6 +179,7 @@ function(add_probe_test name)
     "set(case_status [==[${opt_STATUS}]==])\n"
     "set(case_stdout_mode ${stdout_mode})\n"
     "set(case_stdout_to [==[${opt_STDOUT_TO}]==])\n"
+    "set(case_stderr_mode ${stderr_mode})\n"
     "set(case_record ${record})\n")
   eglprobe_write("${dir}/case.cmake" "${settings}")
   add_labelled_test(${name}

@@ -1,0 +1,57 @@
+#!/bin/sh
+# Runs a command as a client of a fresh headless weston of its own: in a private
+# runtime folder (XDG_RUNTIME_DIR), with WAYLAND_DISPLAY naming the compositor's
+# socket, once the compositor has started. With --no-compositor, the same
+# private folder and name but no compositor behind them. Afterwards the
+# compositor is stopped and the folder removed.
+#   with-weston.sh [--no-compositor] COMMAND [ARG...]
+# weston itself says when it is ready: the program its [autolaunch] section
+# names runs once startup is done, and writes to a pipe this script reads; the
+# pipe closes with nothing written when weston fails to start.
+set -eu
+
+compositor=yes
+if [ "${1:-}" = --no-compositor ]; then
+  compositor=no
+  shift
+fi
+[ $# -gt 0 ] || { echo "usage: with-weston.sh [--no-compositor] COMMAND [ARG...]" >&2; exit 2; }
+
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  [ -z "$pid" ] || { kill "$pid" 2>/dev/null || :; wait "$pid" 2>/dev/null || :; }
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP INT TERM
+chmod 700 "$dir"
+socket=eglprobe-test
+
+if [ $compositor = yes ]; then
+  command -v weston >/dev/null || { echo "weston not found: install Debian's weston" >&2; exit 127; }
+  mkfifo "$dir/ready"
+  cat >"$dir/ready.sh" <<EOS
+#!/bin/sh
+echo "\$WAYLAND_DISPLAY" >"$dir/ready"
+EOS
+  chmod 755 "$dir/ready.sh"
+  printf '[autolaunch]\npath=%s\n' "$dir/ready.sh" >"$dir/weston.ini"
+  # The kiosk shell starts no helper clients of its own, so that nothing outlives
+  # the compositor.
+  XDG_RUNTIME_DIR=$dir weston --config="$dir/weston.ini" --backend=headless-backend.so \
+    --shell=kiosk-shell.so --socket=$socket --idle-time=0 \
+    3>"$dir/ready" </dev/null >"$dir/log" 2>&1 &
+  pid=$!
+  ready=
+  read -r ready <"$dir/ready" || :
+  if [ "$ready" != $socket ]; then
+    echo "weston did not start:" >&2
+    cat "$dir/log" >&2
+    exit 127
+  fi
+fi
+
+status=0
+XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || status=$?
+exit $status

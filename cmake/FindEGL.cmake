@@ -8,8 +8,8 @@
 #                     (libEGL.def), from which Windows import libraries are made
 # Cache variables a user may set
 #   EGL_INCLUDE_DIR    folder holding EGL/egl.h
-#   EGL_LIBRARY        the library: libEGL.so, or libEGL.lib for MSVC; a MinGW
-#                      build makes its own import library when this is unset
+#   EGL_LIBRARY        the library (libEGL.so); not on Windows, where the build
+#                      makes its own import library, by name, from libEGL.def
 #   EGL_HEADER_SOURCE  folder holding EGL/ and KHR/ to copy into the build tree
 #                      and compile against (cross builds)
 # Reads EGLPROBE_DEB_ARCH, to name the target's package in a cross build's
@@ -36,24 +36,48 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 find_path(EGL_INCLUDE_DIR EGL/egl.h HINTS ${PC_EGL_INCLUDE_DIRS} DOC "Folder holding EGL/egl.h")
 
-if(MINGW AND NOT EGL_LIBRARY)
+if(WIN32)
   # Any libEGL.dll exports these calls under these names, so the import library
-  # is made here rather than taken from one particular EGL implementation.
+  # is made here, importing by name: one from a particular implementation (ANGLE
+  # numbers its exports) may import by ordinal and bind the .exe to that one DLL.
   # Made under a relative name: dlltool names a symbol after the path it is
   # given, and that symbol would carry the build path into the .exe.
-  set(EGL_LIBRARIES "${CMAKE_BINARY_DIR}/libEGL.dll.a")
-  execute_process(
-    COMMAND "${CMAKE_DLLTOOL}" --input-def "${EGL_DEF_FILE}" --dllname libEGL.dll
-            --output-lib libEGL.dll.a
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    RESULT_VARIABLE dlltool_result)
-  if(NOT dlltool_result EQUAL 0)
-    message(FATAL_ERROR "could not make the libEGL.dll import library with '${CMAKE_DLLTOOL}'")
+  if(EGL_LIBRARY)
+    message(STATUS "EGL_LIBRARY is not linked on Windows: the calls are imported by name "
+      "from whichever libEGL.dll is beside eglprobe.exe")
   endif()
+  if(MSVC)
+    set(egl_import libEGL.lib)
+  else()
+    set(egl_import libEGL.dll.a)
+  endif()
+  if(CMAKE_DLLTOOL)
+    # GNU dlltool and llvm-dlltool take the same short options.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(machine i386:x86-64)
+    else()
+      set(machine i386)
+    endif()
+    set(make_import "${CMAKE_DLLTOOL}" -m ${machine} -d "${EGL_DEF_FILE}" -D libEGL.dll -l ${egl_import})
+  else()
+    # MSVC's lib.exe.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(machine x64)
+    else()
+      set(machine x86)
+    endif()
+    set(make_import "${CMAKE_AR}" /nologo "/def:${EGL_DEF_FILE}" /name:libEGL.dll /machine:${machine}
+      "/out:${egl_import}")
+  endif()
+  execute_process(COMMAND ${make_import} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    RESULT_VARIABLE import_result)
+  if(NOT import_result EQUAL 0)
+    message(FATAL_ERROR "could not make the libEGL.dll import library: ${make_import}")
+  endif()
+  set(EGL_LIBRARIES "${CMAKE_BINARY_DIR}/${egl_import}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${EGL_DEF_FILE}")
 else()
-  find_library(EGL_LIBRARY NAMES EGL libEGL HINTS ${PC_EGL_LIBRARY_DIRS}
-    DOC "The EGL library (libEGL.so, or libEGL.lib for MSVC)")
+  find_library(EGL_LIBRARY NAMES EGL HINTS ${PC_EGL_LIBRARY_DIRS} DOC "The EGL library (libEGL.so)")
   set(EGL_LIBRARIES "${EGL_LIBRARY}")
 endif()
 

@@ -3,9 +3,15 @@
 # hardened, and what `cmake --install` puts where.
 
 if(WIN32)
+  # MinGW-w64 links the system's msvcrt.dll, MSVC the UCRT.
+  if(MINGW)
+    set(crt msvcrt.dll)
+  else()
+    set(crt ucrtbase.dll)
+  endif()
   add_labelled_test(binary.imports
     COMMAND sh "${tools}/check-pe.sh" imports --objdump "${OBJDUMP}" --def "${EGL_DEF_FILE}"
-            "$<TARGET_FILE:eglprobe>")
+            --crt ${crt} "$<TARGET_FILE:eglprobe>")
   add_labelled_test(binary.version
     COMMAND sh "${tools}/check-pe.sh" version --windres "${WINDRES}" --version "${PROJECT_VERSION}"
             "$<TARGET_FILE:eglprobe>")

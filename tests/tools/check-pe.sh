@@ -1,19 +1,21 @@
 #!/bin/sh
 # Reads back from built Windows binaries what they need from the system.
-#   check-pe.sh imports     --objdump OBJDUMP --def LIBEGL_DEF EXE
+#   check-pe.sh imports     --objdump OBJDUMP --def LIBEGL_DEF --crt CRT EXE
 #   check-pe.sh dll-imports --objdump OBJDUMP DLL...   (DLLs that go together)
 #   check-pe.sh version     --windres WINDRES --version VERSION EXE
-# LIBEGL_DEF is the list of calls the .exe must import from libEGL.dll, by name.
+# LIBEGL_DEF is the list of calls the .exe must import from libEGL.dll, by name;
+# CRT the C runtime DLL it must use: msvcrt.dll (MinGW) or ucrtbase.dll (MSVC).
 set -eu
 . "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-tool='' def='' version=''
+tool='' def='' version='' crt=''
 while [ $# -gt 1 ]; do
   case $1 in
   --objdump | --windres) tool=$2 ;;
   --def) def=$2 ;;
+  --crt) crt=$2 ;;
   --version) version=$2 ;;
   *) break ;;
   esac
@@ -27,23 +29,33 @@ dlls_of() { "$tool" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:uppe
 
 case $mode in
 imports)
-  [ -f "$def" ] || usage "check-pe.sh imports --objdump OBJDUMP --def LIBEGL_DEF EXE"
+  [ -f "$def" ] && [ -n "$crt" ] || usage "check-pe.sh imports --objdump OBJDUMP --def LIBEGL_DEF --crt CRT EXE"
   dlls=$(dlls_of "$binary" | words)
-  case " $dlls " in *" libegl.dll "*) ;; *) fail "does not import libEGL.dll" ;; esac
-  # Beside libEGL.dll, only what every 64-bit Windows has: no GNU runtime DLLs.
+  for dll in libegl.dll "$crt"; do
+    case " $dlls " in *" $dll "*) ;; *) fail "does not import $dll" ;; esac
+  done
+  # Beside libEGL.dll, only what every 64-bit Windows has, and one C runtime: no
+  # GNU runtime DLLs. The UCRT may come through its api-ms-win-crt-* sets.
   for dll in $dlls; do
     case $dll in
-    libegl.dll | kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-crt-*.dll) ;;
-    *) fail "imports $dll, which a stock Windows does not have" ;;
+    libegl.dll | kernel32.dll | "$crt") ;;
+    api-ms-win-crt-*.dll) [ "$crt" = ucrtbase.dll ] || fail "imports $dll, a part of the other C runtime" ;;
+    *) fail "imports $dll, which a stock Windows does not have or this build must not use" ;;
     esac
   done
 
   want=$(def_exports "$def")
-  egl=$("$tool" -p "$binary" | awk '
+  # objdump lists an import by name as VMA, hint and name, and one by ordinal
+  # as VMA, ordinal and "<none>": an ordinal means another function in another
+  # libEGL.dll.
+  imports=$("$tool" -p "$binary" | awk '
     /DLL Name:/ { from_egl = (tolower($3) == "libegl.dll"); next }
     NF == 0 { from_egl = 0 }
-    from_egl && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }' | words)
-  [ "$egl" = "$want" ] || fail "imports '$egl' from libEGL.dll, want '$want'"
+    from_egl && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print ($3 == "<none>" ? "ordinal:" ($2 + 0) : $3) }')
+  by_ordinal=$(echo "$imports" | grep '^ordinal:' | words)
+  [ -z "$by_ordinal" ] || fail "imports from libEGL.dll by ordinal ($by_ordinal), so only one particular libEGL.dll fits"
+  egl=$(echo "$imports" | grep -v '^ordinal:' | words)
+  [ "$egl" = "$want" ] || fail "imports '$egl' from libEGL.dll by name, want '$want'"
   ;;
 dll-imports)
   # Beside each other, only DLLs that every 64-bit Windows from 7 on has: the

@@ -17,12 +17,18 @@ cross="g++-i686-linux-gnu g++-aarch64-linux-gnu qemu-user"
 for arch in i386 arm64; do
   cross="$cross libegl-dev:$arch libegl-mesa0:$arch libgl1-mesa-dri:$arch"
 done
-# Mesa's EGL for Windows, built from Debian's source package.
-mesa_windows="meson ninja-build python3-mako bison flex dpkg-dev patch"
+# Mesa's EGL for Windows, built from Debian's source package; ANGLE's, fetched
+# with npm and checked with openssl.
+windows_egl="meson ninja-build python3-mako bison flex dpkg-dev patch openssl"
+# npm comes with Node.js where it is installed from elsewhere; Debian's npm
+# package would replace that.
+command -v npm >/dev/null || windows_egl="$windows_egl npm"
+# The MSVC-dialect Windows build: clang-cl and LLVM's tools, against Wine's SDK.
+msvc="clang lld llvm libwine-dev"
 
 case ${1:-all} in
 probe) packages=$probe ;;
-all) packages="$probe $tests $cross $mesa_windows" ;;
+all) packages="$probe $tests $cross $windows_egl $msvc" ;;
 *) echo "usage: $0 [probe|all]" >&2; exit 2 ;;
 esac
 

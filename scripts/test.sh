@@ -17,8 +17,11 @@ cmake --workflow --preset ci
 cmake --workflow --preset ci-linux-i686
 cmake --workflow --preset ci-linux-aarch64
 
-# The 64-bit Windows cross build: its table under Wine, its imports, the .zip.
+# The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl
+# against Wine's SDK): the table under Wine, the imports, the version resource,
+# the .zip, and eglprobe.exe against Mesa's and ANGLE's real libEGL.dll.
 cmake --workflow --preset ci-windows-x64
+cmake --workflow --preset ci-windows-x64-clang-cl
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole table.
 cmake --workflow --preset sanitize

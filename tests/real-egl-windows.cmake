@@ -1,44 +1,66 @@
-# A real EGL for Windows (label real-egl), in the Windows cross build: Mesa's
-# libEGL.dll over softpipe, built from Debian's mesa source by
-# scripts/build-mesa-windows.sh into this build tree's mesa-windows/ folder,
-# once; later runs reuse it, and it never joins the default build. eglprobe.exe
-# runs under Wine from a folder that holds it and Mesa's three DLLs, not the
-# stand-in: with no display, and with a real X server. And the DLLs import
-# nothing but each other and stock Windows DLLs.
+# Real EGLs for Windows (label real-egl), in the Windows cross builds of either
+# dialect. eglprobe.exe runs under Wine from a folder that holds it and one
+# implementation's DLLs, not the stand-in, and each must answer with its own
+# version (the stand-in says 1.5):
+# - Mesa's libEGL.dll over softpipe, built from Debian's mesa source by
+#   scripts/build-mesa-windows.sh: with no display and with a real X server;
+#   and its DLLs import nothing but each other and stock Windows DLLs.
+# - ANGLE's libEGL.dll over Direct3D 11, the EGL most Windows machines have,
+#   fetched by scripts/fetch-angle-windows.sh: with a real X server (Wine's
+#   Direct3D draws through it), and with no display, where it cannot start.
+# Each is made once and reused, in EGLPROBE_WINDOWS_EGL_DIR, which the Windows
+# presets share; neither joins the default build. The X-server rows each start
+# a Wine session of their own under Xvfb.
 
-if(NOT (MINGW AND CMAKE_CROSSCOMPILING))
+if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
 
-set(mesa_dir "${PROJECT_BINARY_DIR}/mesa-windows")
-set(mesa_run "${CMAKE_CURRENT_BINARY_DIR}/with-mesa")
-set(mesa_dlls libEGL.dll libgallium_wgl.dll libglapi.dll)
-list(TRANSFORM mesa_dlls PREPEND "${mesa_dir}/bin/" OUTPUT_VARIABLE built_dlls)
+set(EGLPROBE_WINDOWS_EGL_DIR "${PROJECT_BINARY_DIR}" CACHE PATH
+  "Folder where the Windows tests keep the real EGLs they build or fetch, for every build to reuse")
 
-add_labelled_test(real-egl.mesa-windows-build
-  COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/build-mesa-windows.sh" "${mesa_dir}")
-# Minutes on two cores, the first time.
-set_tests_properties(real-egl.mesa-windows-build PROPERTIES
-  TIMEOUT 3600 FIXTURES_SETUP mesa-windows-build)
+# Registers the test that makes (<verb>: builds or fetches) an implementation's
+# DLLs in <name>/bin of EGLPROBE_WINDOWS_EGL_DIR with <script> (fixture <name>-made), and the one that copies them beside the very eglprobe.exe the
+# other tests run, into a folder of its own (fixture <name>), where Windows
+# finds them first.
+function(windows_egl name verb script dlls)
+  set(dir "${EGLPROBE_WINDOWS_EGL_DIR}/${name}")
+  list(TRANSFORM dlls PREPEND "${dir}/bin/")
+  add_labelled_test(real-egl.${name}-${verb} COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/${script}" "${dir}")
+  # Minutes on two cores, the first time.
+  set_tests_properties(real-egl.${name}-${verb} PROPERTIES TIMEOUT 3600 FIXTURES_SETUP ${name}-made)
+  add_labelled_test(real-egl.${name}-folder
+    COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && cp \"$@\" \"$0\"/"
+            "${CMAKE_CURRENT_BINARY_DIR}/with-${name}" "$<TARGET_FILE:eglprobe>" ${dlls})
+  set_tests_properties(real-egl.${name}-folder PROPERTIES
+    FIXTURES_REQUIRED ${name}-made FIXTURES_SETUP ${name})
+endfunction()
 
-# The very eglprobe.exe the other tests run, copied where Windows finds Mesa's
-# libEGL.dll beside it.
-add_labelled_test(real-egl.mesa-windows-folder
-  COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && cp \"$@\" \"$0\"/"
-          "${mesa_run}" "$<TARGET_FILE:eglprobe>" ${built_dlls})
-set_tests_properties(real-egl.mesa-windows-folder PROPERTIES
-  FIXTURES_REQUIRED mesa-windows-build FIXTURES_SETUP mesa-windows)
+# What either answers once it works: its version, 1.4, and a configuration.
+set(config_1_4 "^EGL: 1\\.4\n${config_line}$")
+set(xvfb sh "${tools}/with-xvfb.sh")
 
+windows_egl(mesa-windows build build-mesa-windows.sh "libEGL.dll;libgallium_wgl.dll;libglapi.dll")
+set(mesa_probe "${CMAKE_CURRENT_BINARY_DIR}/with-mesa-windows/eglprobe.exe")
 add_labelled_test(real-egl.mesa-windows-imports
-  COMMAND sh "${tools}/check-pe.sh" dll-imports --objdump "${OBJDUMP}" ${built_dlls})
-set_tests_properties(real-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED mesa-windows-build)
-
+  COMMAND sh "${tools}/check-pe.sh" dll-imports --objdump "${OBJDUMP}"
+          "${EGLPROBE_WINDOWS_EGL_DIR}/mesa-windows/bin/libEGL.dll"
+          "${EGLPROBE_WINDOWS_EGL_DIR}/mesa-windows/bin/libgallium_wgl.dll"
+          "${EGLPROBE_WINDOWS_EGL_DIR}/mesa-windows/bin/libglapi.dll")
+set_tests_properties(real-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED mesa-windows-made)
 # The table's shared Wine session, with no display.
-add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa_run}/eglprobe.exe"
-  STATUS 0 STDOUT_MATCH "${real_config}")
-# A Wine session of its own, started under a fresh Xvfb.
-add_probe_test(real-egl.mesa-windows-x11 PROBE "${mesa_run}/eglprobe.exe"
-  PREFIX sh "${tools}/with-xvfb.sh" WINE_SESSION x11
-  STATUS 0 STDOUT_MATCH "${real_config}")
+add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa_probe}"
+  STATUS 0 STDOUT_MATCH "${config_1_4}")
+add_probe_test(real-egl.mesa-windows-x11 PROBE "${mesa_probe}" PREFIX ${xvfb} WINE_SESSION mesa-x11
+  STATUS 0 STDOUT_MATCH "${config_1_4}")
 set_property(TEST real-egl.mesa-windows-no-display real-egl.mesa-windows-x11
   APPEND PROPERTY FIXTURES_REQUIRED mesa-windows)
+
+windows_egl(angle-windows fetch fetch-angle-windows.sh "libEGL.dll;libGLESv2.dll;d3dcompiler_47.dll")
+set(angle_probe "${CMAKE_CURRENT_BINARY_DIR}/with-angle-windows/eglprobe.exe")
+add_probe_test(real-egl.angle-windows-x11 PROBE "${angle_probe}" PREFIX ${xvfb} WINE_SESSION angle-x11
+  STATUS 0 STDOUT_MATCH "${config_1_4}")
+add_probe_test(real-egl.angle-windows-no-display PROBE "${angle_probe}"
+  STATUS 1 STDERR "failed to initialize EGL\n")
+set_property(TEST real-egl.angle-windows-x11 real-egl.angle-windows-no-display
+  APPEND PROPERTY FIXTURES_REQUIRED angle-windows)

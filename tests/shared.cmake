@@ -19,9 +19,10 @@ else()
 endif()
 
 # What a real EGL with a matching configuration answers, as a pattern (with \n
-# for the platform's newline).
+# for the platform's newline): config_line the line, real_config the whole.
 string(REPEAT "[0-9a-f]" 16 hex_digits)
-set(real_config "^EGL: [0-9]+\\.[0-9]+\nconfig:${hex_digits} num_config:1\n$")
+set(config_line "config:${hex_digits} num_config:1\n")
+set(real_config "^EGL: [0-9]+\\.[0-9]+\n${config_line}$")
 
 # Only release builds are packaged and checked for fortification.
 set(release_build FALSE)
@@ -50,10 +51,20 @@ else()
 endif()
 list(JOIN installed_files "," installed_files)
 
-# The binary tools of the target.
+# The binary tools that read the target's executables back: for Windows builds
+# of either dialect GNU's, whose objdump prints PE import tables and whose windres
+# decompiles resources.
 if(WIN32)
-  set(OBJDUMP "${CMAKE_OBJDUMP}")
-  set(WINDRES "${CMAKE_RC_COMPILER}")
+  find_program(OBJDUMP NAMES x86_64-w64-mingw32-objdump
+    DOC "objdump for PE, from Debian's binutils-mingw-w64-x86-64")
+  find_program(WINDRES NAMES x86_64-w64-mingw32-windres
+    DOC "windres, from Debian's binutils-mingw-w64-x86-64")
+  foreach(tool OBJDUMP WINDRES)
+    if(NOT ${tool})
+      set(${tool} x86_64-w64-mingw32-${tool}) # so that the tests fail, saying what is missing
+      string(TOLOWER "${${tool}}" ${tool})
+    endif()
+  endforeach()
 else()
   find_program(READELF readelf DOC "readelf, from Debian's binutils package")
   if(NOT READELF)

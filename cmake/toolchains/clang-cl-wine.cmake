@@ -1,0 +1,53 @@
+# Cross build for 64-bit Windows in the MSVC dialect, on Debian: clang-cl,
+# lld-link, llvm-rc and llvm-dlltool (Debian: clang, lld, llvm) for
+# x86_64-pc-windows-msvc, against Wine's substitute for the Windows SDK
+# (Debian: libwine-dev): its C runtime and Windows headers, and its PE import
+# libraries. The .exe imports ucrtbase.dll, the C runtime of MSVC builds. Tests
+# run it under Wine (Debian: wine64).
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+
+find_program(CLANG_CL NAMES clang-cl clang-cl-14 REQUIRED DOC "clang-cl, from Debian's clang")
+find_program(LLD_LINK NAMES lld-link lld-link-14 REQUIRED DOC "lld-link, from Debian's lld")
+set(CMAKE_CXX_COMPILER "${CLANG_CL}")
+set(CMAKE_CXX_COMPILER_TARGET x86_64-pc-windows-msvc)
+set(CMAKE_LINKER "${LLD_LINK}")
+find_program(CMAKE_RC_COMPILER NAMES llvm-rc llvm-rc-14 REQUIRED)
+find_program(CMAKE_AR NAMES llvm-lib llvm-lib-14 REQUIRED)
+find_program(CMAKE_MT NAMES llvm-mt llvm-mt-14)
+# llvm-lib 14 cannot make an import library from a .def; llvm-dlltool can.
+find_program(CMAKE_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+
+set(wine_include /usr/include/wine/wine)
+set(wine_lib /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
+if(NOT EXISTS "${wine_include}/windows/windows.h" OR NOT EXISTS "${wine_lib}/libucrtbase.a")
+  message(FATAL_ERROR "Wine's Windows headers and libraries not found: install Debian's libwine-dev")
+endif()
+
+# Wine's headers as the system's. winnt.h defines _InterlockedCompareExchange128,
+# a builtin of clang-cl, so that one goes by another name. Nothing in Wine's
+# libraries defines __security_cookie, so no /GS here; a real MSVC build keeps it.
+string(CONCAT CMAKE_CXX_FLAGS_INIT
+  "/imsvc ${wine_include}/msvcrt /imsvc ${wine_include}/windows -D_UCRT "
+  "-D_InterlockedCompareExchange128=wine_InterlockedCompareExchange128 /GS-")
+set(CMAKE_RC_FLAGS_INIT "-DWIN32 -I ${wine_include}/windows")
+
+# Wine's import libraries in place of the SDK's, named in the link flags so that
+# CMake's own checks link with them too; no manifest (CMake would run mt on
+# it) and no link time in the header. libucrtbase.a holds mainCRTStartup; a DLL
+# starts at Wine's DllMainCRTStartup.
+set(link "/nodefaultlib /libpath:${wine_lib} libucrtbase.a libkernel32.a /manifest:no /Brepro")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${link}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link} libwinecrt0.a /entry:DllMainCRTStartup")
+# And none of the SDK's, which CMake would add by default.
+set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "Libraries every C++ target links")
+
+# Windows programs run under Wine.
+find_program(WINE64 NAMES wine64 wine PATHS /usr/lib/wine DOC "Wine, from Debian's wine64")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${WINE64}")
+
+set(CMAKE_FIND_ROOT_PATH "${wine_include}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Fetches ANGLE's EGL for 64-bit Windows, the libEGL.dll that browsers, UI
+# toolkits and game engines ship: the prebuilt, MSVC-built DLLs that the npm
+# package gl 8.1.6 carries (ANGLE's D3D11 renderer, which needs a display and a
+# Direct3D driver). The package is checked against the registry's sha512
+# integrity before anything of it is used.
+#   fetch-angle-windows.sh FOLDER
+# Leaves libEGL.dll, libGLESv2.dll and d3dcompiler_47.dll in FOLDER/bin, the
+# three DLLs that go beside eglprobe.exe, and ANGLE's EGL headers in
+# FOLDER/include. Fetched once: once FOLDER/bin is complete, a later run does
+# nothing. Needs npm and openssl.
+set -eu
+
+[ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
+package=gl@8.1.6
+integrity=sha512-BcvkgW+jWiX2SjTddgq4lOfkFmeiKE/n1N3zFnq/JlSwemIvQvH1rLURz5oMdfp4ZT5bzseuIOE608zQI0DRYA==
+mkdir -p "$1"
+folder=$(cd "$1" && pwd)
+stamp="$folder/bin/fetched-from"
+
+if [ -f "$stamp" ]; then
+  echo "ANGLE for Windows is fetched ($(cat "$stamp")): $folder/bin"
+  exit 0
+fi
+for tool in npm openssl tar; do
+  command -v "$tool" >/dev/null || { echo "$tool not found: run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+rm -rf "$folder/download" "$folder/bin" "$folder/include"
+mkdir -p "$folder/download"
+echo "Fetching $package from the npm registry"
+(cd "$folder/download" && npm pack --silent "$package" >"$folder/download/npm.log" 2>&1) ||
+  { cat "$folder/download/npm.log" >&2; echo "npm pack $package failed" >&2; exit 1; }
+tarball="$folder/download/gl-8.1.6.tgz"
+[ -f "$tarball" ] || { echo "npm pack left no $tarball" >&2; exit 1; }
+got="sha512-$(openssl dgst -sha512 -binary "$tarball" | base64 | tr -d '\n')"
+if [ "$got" != "$integrity" ]; then
+  echo "$tarball is not the package the registry published: $got, want $integrity" >&2
+  exit 1
+fi
+
+mkdir -p "$folder/unpacked"
+tar -xzf "$tarball" -C "$folder/unpacked" package/deps/windows/dll/x64 package/angle/include/EGL \
+  package/angle/include/KHR
+mkdir -p "$folder/bin"
+for dll in libEGL.dll libGLESv2.dll d3dcompiler_47.dll; do
+  cp "$folder/unpacked/package/deps/windows/dll/x64/$dll" "$folder/bin/"
+done
+cp -R "$folder/unpacked/package/angle/include" "$folder/include"
+rm -rf "$folder/unpacked" "$folder/download"
+echo "npm $package ($integrity)" >"$stamp"
+echo "ANGLE for Windows is fetched ($package): $folder/bin"

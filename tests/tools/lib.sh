@@ -46,3 +46,27 @@ make_package() {
 below() {
   echo "$2" | tr ',' '\n' | sed "s|^|$1/|" | words
 }
+
+# For the wrappers that run a command beside a server of their own: server_folder
+# makes $dir, a private scratch folder holding the pipe "ready", and arranges
+# that at exit the server started in the background ($pid) is stopped and the
+# folder removed. until_ready NAME waits for the line the server (or something
+# it starts) writes to that pipe once it accepts clients, into $line; the pipe
+# closing with nothing written means it failed to start, and $dir/log says why.
+server_folder() {
+  dir=$(mktemp -d)
+  chmod 700 "$dir"
+  mkfifo "$dir/ready"
+  pid=
+  trap stop_server EXIT
+  trap 'exit 129' HUP INT TERM
+}
+stop_server() {
+  [ -z "$pid" ] || { kill "$pid" 2>/dev/null || :; wait "$pid" 2>/dev/null || :; }
+  rm -rf "$dir"
+}
+until_ready() {
+  line=
+  read -r line <"$dir/ready" || :
+  [ -n "$line" ] || { echo "$1 did not start:" >&2; cat "$dir/log" >&2; exit 127; }
+}

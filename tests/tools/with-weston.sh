@@ -1,4 +1,5 @@
 #!/bin/sh
+# shellcheck disable=SC2034,SC2154 # dir, pid and line come from lib.sh's server helpers
 # Runs a command as a client of a fresh headless weston of its own: in a private
 # runtime folder (XDG_RUNTIME_DIR), with WAYLAND_DISPLAY naming the compositor's
 # socket, once the compositor has started. With --no-compositor, the same
@@ -7,30 +8,22 @@
 #   with-weston.sh [--no-compositor] COMMAND [ARG...]
 # weston itself says when it is ready: the program its [autolaunch] section
 # names runs once startup is done, and writes to a pipe this script reads; the
-# pipe closes with nothing written when weston fails to start.
+# pipe closes with nothing written when weston fails to start (it holds the
+# pipe open as fd 3).
 set -eu
+. "$(dirname "$0")/lib.sh"
 
 compositor=yes
 if [ "${1:-}" = --no-compositor ]; then
   compositor=no
   shift
 fi
-[ $# -gt 0 ] || { echo "usage: with-weston.sh [--no-compositor] COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || usage "with-weston.sh [--no-compositor] COMMAND [ARG...]"
 
-dir=$(mktemp -d)
-pid=
-cleanup() {
-  [ -z "$pid" ] || { kill "$pid" 2>/dev/null || :; wait "$pid" 2>/dev/null || :; }
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP INT TERM
-chmod 700 "$dir"
+server_folder
 socket=eglprobe-test
-
 if [ $compositor = yes ]; then
   command -v weston >/dev/null || { echo "weston not found: install Debian's weston" >&2; exit 127; }
-  mkfifo "$dir/ready"
   cat >"$dir/ready.sh" <<EOS
 #!/bin/sh
 echo "\$WAYLAND_DISPLAY" >"$dir/ready"
@@ -43,13 +36,7 @@ EOS
     --shell=kiosk-shell.so --socket=$socket --idle-time=0 \
     3>"$dir/ready" </dev/null >"$dir/log" 2>&1 &
   pid=$!
-  ready=
-  read -r ready <"$dir/ready" || :
-  if [ "$ready" != $socket ]; then
-    echo "weston did not start:" >&2
-    cat "$dir/log" >&2
-    exit 127
-  fi
+  until_ready weston
 fi
 
 status=0

@@ -59,12 +59,13 @@ if(WIN32)
     DOC "objdump for PE, from Debian's binutils-mingw-w64-x86-64")
   find_program(WINDRES NAMES x86_64-w64-mingw32-windres
     DOC "windres, from Debian's binutils-mingw-w64-x86-64")
-  foreach(tool OBJDUMP WINDRES)
-    if(NOT ${tool})
-      set(${tool} x86_64-w64-mingw32-${tool}) # so that the tests fail, saying what is missing
-      string(TOLOWER "${${tool}}" ${tool})
-    endif()
-  endforeach()
+  # Where one is missing, its name, so that the tests fail saying so.
+  if(NOT OBJDUMP)
+    set(OBJDUMP x86_64-w64-mingw32-objdump)
+  endif()
+  if(NOT WINDRES)
+    set(WINDRES x86_64-w64-mingw32-windres)
+  endif()
 else()
   find_program(READELF readelf DOC "readelf, from Debian's binutils package")
   if(NOT READELF)
@@ -106,8 +107,8 @@ set(case_dir "${CMAKE_CURRENT_BINARY_DIR}/cases")
 # A run that is not against the stand-in must not reach it: it gets no record
 # file to write, and the run fails if a record appears.
 function(add_probe_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 opt "" "STANDIN;WINE_SESSION;PROBE;STATUS;STDOUT;STDOUT_MATCH;STDOUT_TO;STDERR;STDERR_MATCH"
-    "ENV;UNSET;ARGS;PREFIX")
+  set(one_value STANDIN WINE_SESSION PROBE STATUS STDOUT STDOUT_MATCH STDOUT_TO STDERR STDERR_MATCH)
+  cmake_parse_arguments(PARSE_ARGV 1 opt "" "${one_value}" "ENV;UNSET;ARGS;PREFIX")
   if(opt_UNPARSED_ARGUMENTS OR NOT DEFINED opt_STATUS)
     message(FATAL_ERROR "add_probe_test(${name}): needs STATUS; not understood: ${opt_UNPARSED_ARGUMENTS}")
   endif()
@@ -157,6 +158,9 @@ function(add_probe_test name)
   set(record FALSE)
   if(DEFINED opt_STANDIN)
     set(record TRUE)
+    # The calls a correct run makes, as the stand-in records them. The display
+    # is the handle the stand-in handed out, so the record shows that the probe
+    # passes it on unchanged.
     set(attrs "{0x3024, 8, 0x3023, 8, 0x3022, 8, 0x3033, 1, 0x3040, 4, 0x3025, 8, 0x3038}")
     set(calls "eglGetDisplay(0x0)\n"
       "eglInitialize(${display}, ptr, ptr)\n"

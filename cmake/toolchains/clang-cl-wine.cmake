@@ -35,8 +35,9 @@ set(CMAKE_RC_FLAGS_INIT "-DWIN32 -I ${wine_include}/windows")
 
 # Wine's import libraries in place of the SDK's, named in the link flags so that
 # CMake's own checks link with them too; no manifest (CMake would run mt on
-# it) and no link time in the header. libucrtbase.a holds mainCRTStartup; a DLL
-# starts at Wine's DllMainCRTStartup.
+# it) and no link time in the header. libucrtbase.a holds mainCRTStartup, which
+# runs no C++ static constructors (the probe has none); a DLL starts at Wine's
+# DllMainCRTStartup.
 set(link "/nodefaultlib /libpath:${wine_lib} libucrtbase.a libkernel32.a /manifest:no /Brepro")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link} libwinecrt0.a /entry:DllMainCRTStartup")

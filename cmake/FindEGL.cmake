@@ -60,13 +60,16 @@ if(WIN32)
     endif()
     set(make_import "${CMAKE_DLLTOOL}" -m ${machine} -d "${EGL_DEF_FILE}" -D libEGL.dll -l ${egl_import})
   else()
-    # MSVC's lib.exe.
+    # MSVC's lib.exe, which sits beside cl.exe.
+    get_filename_component(compiler_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
+    find_program(MSVC_LIB_EXE lib HINTS "${compiler_dir}" REQUIRED
+      DOC "MSVC's lib.exe, which makes the libEGL.dll import library")
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
       set(machine x64)
     else()
       set(machine x86)
     endif()
-    set(make_import "${CMAKE_AR}" /nologo "/def:${EGL_DEF_FILE}" /name:libEGL.dll /machine:${machine}
+    set(make_import "${MSVC_LIB_EXE}" /nologo "/def:${EGL_DEF_FILE}" /name:libEGL.dll /machine:${machine}
       "/out:${egl_import}")
   endif()
   execute_process(COMMAND ${make_import} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"

@@ -29,7 +29,7 @@ done
 rm -rf "$folder/download" "$folder/bin" "$folder/include"
 mkdir -p "$folder/download"
 echo "Fetching $package from the npm registry"
-(cd "$folder/download" && npm pack --silent "$package" >"$folder/download/npm.log" 2>&1) ||
+(cd "$folder/download" && npm pack "$package" >"$folder/download/npm.log" 2>&1) ||
   { cat "$folder/download/npm.log" >&2; echo "npm pack $package failed" >&2; exit 1; }
 tarball="$folder/download/gl-8.1.6.tgz"
 [ -f "$tarball" ] || { echo "npm pack left no $tarball" >&2; exit 1; }

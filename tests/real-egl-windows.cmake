@@ -20,20 +20,26 @@ set(EGLPROBE_WINDOWS_EGL_DIR "${PROJECT_BINARY_DIR}" CACHE PATH
   "Folder where the Windows tests keep the real EGLs they build or fetch, for every build to reuse")
 
 # Registers the test that makes (<verb>: builds or fetches) an implementation's
-# DLLs in <name>/bin of EGLPROBE_WINDOWS_EGL_DIR with <script> (fixture <name>-made), and the one that copies them beside the very eglprobe.exe the
+# DLLs in <name>/bin of EGLPROBE_WINDOWS_EGL_DIR with <script> (fixture
+# <name>-made), and the one that copies them beside the very eglprobe.exe the
 # other tests run, into a folder of its own (fixture <name>), where Windows
-# finds them first.
+# finds them first. Sets <name>_dlls to the made DLLs and <name>_probe to that
+# copy of eglprobe.exe.
 function(windows_egl name verb script dlls)
   set(dir "${EGLPROBE_WINDOWS_EGL_DIR}/${name}")
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/with-${name}")
   list(TRANSFORM dlls PREPEND "${dir}/bin/")
-  add_labelled_test(real-egl.${name}-${verb} COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/${script}" "${dir}")
+  add_labelled_test(real-egl.${name}-${verb}
+    COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/${script}" "${dir}")
   # Minutes on two cores, the first time.
   set_tests_properties(real-egl.${name}-${verb} PROPERTIES TIMEOUT 3600 FIXTURES_SETUP ${name}-made)
   add_labelled_test(real-egl.${name}-folder
     COMMAND sh -c "rm -rf \"$0\" && mkdir -p \"$0\" && cp \"$@\" \"$0\"/"
-            "${CMAKE_CURRENT_BINARY_DIR}/with-${name}" "$<TARGET_FILE:eglprobe>" ${dlls})
+            "${folder}" "$<TARGET_FILE:eglprobe>" ${dlls})
   set_tests_properties(real-egl.${name}-folder PROPERTIES
     FIXTURES_REQUIRED ${name}-made FIXTURES_SETUP ${name})
+  set(${name}_dlls "${dlls}" PARENT_SCOPE)
+  set(${name}_probe "${folder}/eglprobe.exe" PARENT_SCOPE)
 endfunction()
 
 # What either answers once it works: its version, 1.4, and a configuration.
@@ -41,26 +47,21 @@ set(config_1_4 "^EGL: 1\\.4\n${config_line}$")
 set(xvfb sh "${tools}/with-xvfb.sh")
 
 windows_egl(mesa-windows build build-mesa-windows.sh "libEGL.dll;libgallium_wgl.dll;libglapi.dll")
-set(mesa_probe "${CMAKE_CURRENT_BINARY_DIR}/with-mesa-windows/eglprobe.exe")
 add_labelled_test(real-egl.mesa-windows-imports
-  COMMAND sh "${tools}/check-pe.sh" dll-imports --objdump "${OBJDUMP}"
-          "${EGLPROBE_WINDOWS_EGL_DIR}/mesa-windows/bin/libEGL.dll"
-          "${EGLPROBE_WINDOWS_EGL_DIR}/mesa-windows/bin/libgallium_wgl.dll"
-          "${EGLPROBE_WINDOWS_EGL_DIR}/mesa-windows/bin/libglapi.dll")
+  COMMAND sh "${tools}/check-pe.sh" dll-imports --objdump "${OBJDUMP}" ${mesa-windows_dlls})
 set_tests_properties(real-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED mesa-windows-made)
 # The table's shared Wine session, with no display.
-add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa_probe}"
+add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa-windows_probe}"
   STATUS 0 STDOUT_MATCH "${config_1_4}")
-add_probe_test(real-egl.mesa-windows-x11 PROBE "${mesa_probe}" PREFIX ${xvfb} WINE_SESSION mesa-x11
+add_probe_test(real-egl.mesa-windows-x11 PROBE "${mesa-windows_probe}" PREFIX ${xvfb} WINE_SESSION mesa-x11
   STATUS 0 STDOUT_MATCH "${config_1_4}")
 set_property(TEST real-egl.mesa-windows-no-display real-egl.mesa-windows-x11
   APPEND PROPERTY FIXTURES_REQUIRED mesa-windows)
 
 windows_egl(angle-windows fetch fetch-angle-windows.sh "libEGL.dll;libGLESv2.dll;d3dcompiler_47.dll")
-set(angle_probe "${CMAKE_CURRENT_BINARY_DIR}/with-angle-windows/eglprobe.exe")
-add_probe_test(real-egl.angle-windows-x11 PROBE "${angle_probe}" PREFIX ${xvfb} WINE_SESSION angle-x11
+add_probe_test(real-egl.angle-windows-x11 PROBE "${angle-windows_probe}" PREFIX ${xvfb} WINE_SESSION angle-x11
   STATUS 0 STDOUT_MATCH "${config_1_4}")
-add_probe_test(real-egl.angle-windows-no-display PROBE "${angle_probe}"
+add_probe_test(real-egl.angle-windows-no-display PROBE "${angle-windows_probe}"
   STATUS 1 STDERR "failed to initialize EGL\n")
 set_property(TEST real-egl.angle-windows-x11 real-egl.angle-windows-no-display
   APPEND PROPERTY FIXTURES_REQUIRED angle-windows)

@@ -12,10 +12,12 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 # real EGL, linkage and hardening, the .deb, the manual page and the linters.
 cmake --workflow --preset ci
 
-# 32-bit x86 and 64-bit ARM Linux (under qemu), each against its own Mesa: the
-# table, the real EGL, linkage and hardening, the i386 and arm64 .deb.
+# 32-bit x86, 64-bit ARM and 32-bit ARM Linux (the ARM ones under qemu), each
+# against its own Mesa: the table, the real EGL, linkage and hardening, the
+# i386, arm64 and armhf .deb.
 cmake --workflow --preset ci-linux-i686
 cmake --workflow --preset ci-linux-aarch64
+cmake --workflow --preset ci-linux-armhf
 
 # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl
 # against Wine's SDK): the table under Wine, the imports, the version resource,

@@ -80,6 +80,7 @@ case $arch in
 amd64) machine="ELF64 Advanced Micro Devices X86-64" ;;
 i386) machine="ELF32 Intel 80386" ;;
 arm64) machine="ELF64 AArch64" ;;
+armhf) machine="ELF32 ARM" ;;
 *) machine="unknown for $arch" ;;
 esac
 elf=$("$readelf" -hW "$root/usr/bin/eglprobe" |

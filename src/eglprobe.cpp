@@ -2,6 +2,7 @@
 // and reports what the EGL library answers.
 
 #include <EGL/egl.h>
+#include <EGL/eglplatform.h>
 #include <stdint.h>
 #include <stdio.h>
 #if !defined(_WIN32)
@@ -10,18 +11,23 @@
 #endif
 
 // Filled in by the three EGL calls alone; zero until EGL writes them, which is how
-// an unwritten version, count or configuration shows.
+// an unwritten version, count or configuration shows. Process-wide on purpose:
+// plain globals, with external linkage, that a debugger or a symbol table finds.
+// NOLINTBEGIN(misc-use-internal-linkage)
 EGLDisplay display;
 EGLint major;
 EGLint minor;
 EGLint num_config;
 EGLConfig config;
+// NOLINTEND(misc-use-internal-linkage)
 
 #if !defined(_WIN32)
+namespace {
+
 // A closed standard descriptor is the lowest free one, so the EGL library's next
 // file or socket would take it and receive the report. /dev/null, read-only, takes
 // its place instead: writes to it still fail, and the report's check says so.
-static void hold_closed_standard_descriptors() {
+void hold_closed_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       // The lower ones are open, so open() hands out fd itself.
@@ -29,6 +35,8 @@ static void hold_closed_standard_descriptors() {
     }
   }
 }
+
+} // namespace
 #endif
 
 int main(int /*argc*/, char ** /*argv*/) {

@@ -10,6 +10,7 @@
 // down to fit.
 
 #include <EGL/egl.h>
+#include <EGL/eglplatform.h>
 #include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -39,7 +40,7 @@ bool is_none(const char *value) {
 unsigned long long parse_unsigned(const char *name, const char *text) {
   char *end = nullptr;
   errno = 0;
-  unsigned long long value = strtoull(text, &end, 0);
+  const unsigned long long value = strtoull(text, &end, 0);
   if (errno != 0 || end == text || *end != '\0' || text[0] == '-') {
     fail("bad number in ", name);
   }
@@ -50,7 +51,7 @@ unsigned long long parse_unsigned(const char *name, const char *text) {
 EGLint parse_int32(const char *name, const char **text) {
   char *end = nullptr;
   errno = 0;
-  long long value = strtoll(*text, &end, 10);
+  const long long value = strtoll(*text, &end, 10);
   if (errno != 0 || end == *text || value < INT32_MIN || value > INT32_MAX) {
     fail("bad 32-bit number in ", name);
   }
@@ -59,7 +60,7 @@ EGLint parse_int32(const char *name, const char **text) {
 }
 
 EGLint setting_int32(const char *name, const char *text) {
-  EGLint value = parse_int32(name, &text);
+  const EGLint value = parse_int32(name, &text);
   if (*text != '\0') {
     fail("bad 32-bit number in ", name);
   }
@@ -67,7 +68,7 @@ EGLint setting_int32(const char *name, const char *text) {
 }
 
 EGLBoolean setting_result(const char *name) {
-  unsigned long long value = parse_unsigned(name, setting(name, "1"));
+  const unsigned long long value = parse_unsigned(name, setting(name, "1"));
   if (value > UINT32_MAX) {
     fail("result out of range in ", name);
   }
@@ -75,7 +76,7 @@ EGLBoolean setting_result(const char *name) {
 }
 
 void *to_handle(const char *name, const char *text) {
-  unsigned long long value = parse_unsigned(name, text);
+  const unsigned long long value = parse_unsigned(name, text);
   if (value > UINTPTR_MAX) {
     fail("handle wider than a pointer in ", name);
   }
@@ -146,12 +147,12 @@ EGLBoolean EGLAPIENTRY eglInitialize(EGLDisplay dpy, EGLint *major, EGLint *mino
 
   const char *version = setting("STANDIN_VERSION", "1.5");
   if (!is_none(version)) {
-    EGLint major_value = parse_int32("STANDIN_VERSION", &version);
+    const EGLint major_value = parse_int32("STANDIN_VERSION", &version);
     if (*version != '.') {
       fail("STANDIN_VERSION is not MAJOR.MINOR", "");
     }
     ++version;
-    EGLint minor_value = setting_int32("STANDIN_VERSION", version);
+    const EGLint minor_value = setting_int32("STANDIN_VERSION", version);
     *major = major_value;
     *minor = minor_value;
   }
@@ -180,7 +181,8 @@ EGLBoolean EGLAPIENTRY eglChooseConfig(EGLDisplay dpy, const EGLint *attrib_list
       fprintf(record, "0x%x, %d, ", static_cast<unsigned>(attrib_list[i]), attrib_list[i + 1]);
     }
   }
-  fprintf(record, ", %s, %d, %s)\n", presence(configs), config_size, presence(num_config));
+  fprintf(record, ", %s, %d, %s)\n", presence(static_cast<const void *>(configs)), config_size,
+          presence(num_config));
   close_record(record);
   if (configs == nullptr || config_size < 1 || num_config == nullptr) {
     fail("eglChooseConfig: no room for the result", "");

@@ -12,6 +12,11 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 # real EGL, linkage and hardening, the .deb, the manual page and the linters.
 cmake --workflow --preset ci
 
+# The same native suite on Debian 13, with its own compiler, CMake, linters and
+# Mesa, in a root file system made once under build/; and there the .deb that
+# the ci build just made, installed with apt-get, run, and removed.
+scripts/test-debian13.sh
+
 # 32-bit x86, 64-bit ARM and 32-bit ARM Linux (the ARM ones under qemu), each
 # against its own Mesa: the table, the real EGL, linkage and hardening, the
 # i386, arm64 and armhf .deb.

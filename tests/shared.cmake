@@ -73,6 +73,14 @@ else()
   endif()
 endif()
 
+# For runs against the machine's real EGL (Linux): whatever the caller's session
+# points EGL at must not decide their outcomes (add_probe_test's UNSET), and the
+# wrappers that give a run an X server or a Wayland compositor of its own.
+set(egl_session_unset UNSET DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH
+  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
+set(with_xvfb sh "${tools}/with-xvfb.sh")
+set(with_weston sh "${tools}/with-weston.sh")
+
 # --- registering tests -----------------------------------------------------------
 
 # Every test's name begins with its label: "binary.install" is labelled binary.

@@ -30,7 +30,8 @@ mkdir -p "$scratch"
 # other CMake build tree inside it.
 copy_source() {
   mkdir -p "$1"
-  excludes=$(cd "$source" && find . -name CMakeCache.txt -not -path './.git/*' |
+  # build/ is left out whole, unread: it may hold a whole root file system.
+  excludes=$(cd "$source" && find . \( -path ./.git -o -path ./build \) -prune -o -name CMakeCache.txt -print |
     sed 's|/CMakeCache.txt$||; s|^|--exclude=|')
   # shellcheck disable=SC2086 # one word an exclusion; build paths have no spaces
   (cd "$source" && tar cf - --exclude=./build $excludes .) | (cd "$1" && tar xf -)

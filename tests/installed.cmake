@@ -1,0 +1,32 @@
+# An eglprobe .deb made elsewhere (label installed): the ci build's, from a Debian
+# 12 host, installed on this machine with apt-get, which resolves its
+# dependencies from this machine's archive; its manual page found by man; the
+# installed /usr/bin/eglprobe run against this machine's Mesa (surfaceless, X11
+# under Xvfb, a headless weston); and apt-get remove leaving none of its files.
+# Registered only where EGLPROBE_INSTALL_DEB_DIR names the .deb's folder, as the
+# ci-debian13 preset does: installing changes the system, so the tool refuses
+# outside a root file system made for the tests.
+
+set(EGLPROBE_INSTALL_DEB_DIR "" CACHE PATH
+  "Folder of an eglprobe .deb of this version and architecture to install and test (only in a test root)")
+if(NOT EGLPROBE_INSTALL_DEB_DIR OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+execute_process(COMMAND dpkg --print-architecture
+  OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(deb "${EGLPROBE_INSTALL_DEB_DIR}/eglprobe_${PROJECT_VERSION}_${arch}.deb")
+foreach(step install remove)
+  add_labelled_test(installed.apt-${step} COMMAND sh "${tools}/check-installed.sh" ${step} --deb "${deb}")
+endforeach()
+set_tests_properties(installed.apt-install PROPERTIES FIXTURES_SETUP installed)
+set_tests_properties(installed.apt-remove PROPERTIES FIXTURES_CLEANUP installed)
+
+set(installed_probe /usr/bin/eglprobe)
+add_probe_test(installed.surfaceless PROBE ${installed_probe} ENV EGL_PLATFORM=surfaceless ${egl_session_unset}
+  STATUS 0 STDOUT_MATCH "${real_config}")
+add_probe_test(installed.x11 PROBE ${installed_probe} ENV EGL_PLATFORM=x11 ${egl_session_unset}
+  PREFIX ${with_xvfb} STATUS 0 STDOUT_MATCH "${real_config}")
+add_probe_test(installed.wayland PROBE ${installed_probe} ENV EGL_PLATFORM=wayland ${egl_session_unset}
+  PREFIX ${with_weston} STATUS 0 STDOUT "EGL: 1.5\nCould not get config for EGL display\n")
+set_tests_properties(installed.surfaceless installed.x11 installed.wayland PROPERTIES FIXTURES_REQUIRED installed)

@@ -1,0 +1,62 @@
+#!/bin/sh
+# A .deb made elsewhere, installed on this machine with apt-get (so that this
+# machine's archive resolves its dependencies) and removed again.
+#   check-installed.sh install --deb DEB   installed, with its manual page found by man
+#   check-installed.sh remove --deb DEB    removed, with none of its files left
+# It changes the system, so it runs only in a root file system made for the
+# tests, which /etc/eglprobe-root marks.
+set -eu
+. "$(dirname "$0")/lib.sh"
+
+mode=${1:-}
+[ $# -gt 0 ] && shift
+deb=''
+while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage "check-installed.sh install|remove --deb DEB"
+  case $1 in
+  --deb) deb=$2 ;;
+  *) usage "check-installed.sh: unknown option $1" ;;
+  esac
+  shift 2
+done
+case $mode in install | remove) ;; *) usage "check-installed.sh install|remove --deb DEB" ;; esac
+
+[ -f /etc/eglprobe-root ] || {
+  echo "refusing to change this system: it is not a root file system made for the tests (no /etc/eglprobe-root)"
+  exit 1
+}
+need apt-get apt
+need dpkg-deb dpkg
+need man man-db
+[ -f "$deb" ] || { echo "no $deb: run the ci build's tests on the host first, which make it"; exit 1; }
+package=$(dpkg-deb --field "$deb" Package)
+version=$(dpkg-deb --field "$deb" Version)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+apt() {
+  DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends "$@" >"$log" 2>&1 ||
+    { cat "$log"; echo "apt-get $* failed"; exit 1; }
+}
+state() { dpkg-query -W -f '${db:Status-Status} ${Version}' "$package" 2>/dev/null || :; }
+
+case $mode in
+install)
+  apt install "$deb"
+  [ "$(state)" = "installed $version" ] || fail "after apt-get install, $package is '$(state)'"
+  page=$(man -w eglprobe 2>&1) || :
+  [ "$page" = /usr/share/man/man1/eglprobe.1.gz ] || fail "man -w eglprobe: '$page'"
+  ;;
+remove)
+  apt remove "$package"
+  case $(state) in '' | not-installed*) ;; *) fail "after apt-get remove, $package is '$(state)'" ;; esac
+  # Every file it held is gone, and every folder that no other package owns.
+  for path in $(dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||'); do
+    [ -n "$path" ] && [ -e "$path" ] || continue
+    if [ -d "$path" ] && dpkg-query -S "$path" >/dev/null 2>&1; then
+      continue
+    fi
+    fail "apt-get remove left $path"
+  done
+  ;;
+esac
+exit $status

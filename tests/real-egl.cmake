@@ -1,8 +1,10 @@
 # The machine's real EGL (label real-egl), in every Linux build, through the
 # emulator where the target needs one: Mesa's surfaceless platform, a real X
 # server (also with stdout closed), X11 with no server, a real Wayland
-# compositor (weston, headless) and a Wayland name with none behind it, and
-# glvnd with no vendor library. None of them may reach the stand-in.
+# compositor (weston, headless), a Wayland name with none behind it and no
+# XDG_RUNTIME_DIR at all, no platform named and no display, an unknown platform
+# name with and without an X server, and glvnd with no vendor library. None of
+# them may reach the stand-in.
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
@@ -30,6 +32,20 @@ add_probe_test(real-egl.wayland-no-compositor ENV EGL_PLATFORM=wayland ${egl_ses
   PREFIX ${with_weston} --no-compositor
   STATUS 1 STDERR_MATCH "^(.*\n)?failed to initialize EGL\n$")
 set_tests_properties(real-egl.wayland real-egl.wayland-no-compositor PROPERTIES TIMEOUT 60)
+
+# With no platform named, Mesa guesses from the session: X11, which needs DISPLAY.
+add_probe_test(real-egl.no-platform-no-display ${egl_session_unset}
+  STATUS 1 STDERR "failed to initialize EGL\n")
+# A platform name Mesa does not know: a warning, then the same guess.
+set(unknown_platform "libEGL warning: invalid EGL_PLATFORM given\n")
+add_probe_test(real-egl.unknown-platform-x11 ENV EGL_PLATFORM=bogus ${egl_session_unset}
+  PREFIX ${with_xvfb} STATUS 0 STDOUT_MATCH "${real_config}" STDERR "${unknown_platform}")
+add_probe_test(real-egl.unknown-platform-no-display ENV EGL_PLATFORM=bogus ${egl_session_unset}
+  STATUS 1 STDERR "${unknown_platform}failed to initialize EGL\n")
+# Without XDG_RUNTIME_DIR, Wayland's client library complains, more than once.
+add_probe_test(real-egl.wayland-no-runtime-dir ENV EGL_PLATFORM=wayland ${egl_session_unset}
+  STATUS 1
+  STDERR_MATCH "^(error: XDG_RUNTIME_DIR is invalid or not set in the environment\\.\n)+failed to initialize EGL\n$")
 
 # glvnd with no vendor library to hand the calls to.
 add_probe_test(real-egl.glvnd-no-vendor ${egl_session_unset}

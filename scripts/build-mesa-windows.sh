@@ -5,8 +5,9 @@
 # DLLs, so that they import only what every Windows has.
 #   build-mesa-windows.sh FOLDER
 # Leaves libEGL.dll, libgallium_wgl.dll and libglapi.dll in FOLDER/bin, the
-# three DLLs that go beside eglprobe.exe. The source and the build stay inside
-# FOLDER. Built once: once FOLDER/bin is complete, a later run does nothing.
+# three DLLs that go beside eglprobe.exe, and nothing else there. The source and
+# the build stay inside FOLDER. Built once: once FOLDER/built-from says what
+# the DLLs were built from, a later run does nothing.
 # Needs what scripts/install-deps.sh installs: Debian's source entries, meson,
 # ninja-build, python3-mako, bison, flex, dpkg-dev and g++-mingw-w64-x86-64.
 set -eu
@@ -15,7 +16,7 @@ set -eu
 mkdir -p "$1"
 folder=$(cd "$1" && pwd)
 dlls="libEGL.dll libgallium_wgl.dll libglapi.dll"
-stamp="$folder/bin/built-from"
+stamp="$folder/built-from"
 
 if [ -f "$stamp" ]; then
   echo "Mesa for Windows is built ($(cat "$stamp")): $folder/bin"

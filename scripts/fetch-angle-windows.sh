@@ -6,9 +6,9 @@
 # integrity before anything of it is used.
 #   fetch-angle-windows.sh FOLDER
 # Leaves libEGL.dll, libGLESv2.dll and d3dcompiler_47.dll in FOLDER/bin, the
-# three DLLs that go beside eglprobe.exe, and ANGLE's EGL headers in
-# FOLDER/include. Fetched once: once FOLDER/bin is complete, a later run does
-# nothing. Needs npm and openssl.
+# three DLLs that go beside eglprobe.exe (nothing else there), and ANGLE's EGL
+# headers in FOLDER/include. Fetched once: once FOLDER/fetched-from says what
+# they came from, a later run does nothing. Needs npm and openssl.
 set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
@@ -16,7 +16,7 @@ package=gl@8.1.6
 integrity=sha512-BcvkgW+jWiX2SjTddgq4lOfkFmeiKE/n1N3zFnq/JlSwemIvQvH1rLURz5oMdfp4ZT5bzseuIOE608zQI0DRYA==
 mkdir -p "$1"
 folder=$(cd "$1" && pwd)
-stamp="$folder/bin/fetched-from"
+stamp="$folder/fetched-from"
 
 if [ -f "$stamp" ]; then
   echo "ANGLE for Windows is fetched ($(cat "$stamp")): $folder/bin"

@@ -92,17 +92,18 @@ function(add_labelled_test name)
 endfunction()
 
 # Each probe test gets a folder: what it expects (expected.*), and what its last
-# run wrote (stdout, stderr, record).
-set(case_dir "${CMAKE_CURRENT_BINARY_DIR}/cases")
+# run wrote (stdout, stderr, and against the stand-in its record).
+set(probe_dir "${CMAKE_CURRENT_BINARY_DIR}/probe")
 
-# Registers one run of eglprobe, which tools/run-case.cmake makes and checks
-# byte for byte: exit status, standard output, standard error and, against the
-# stand-in, its call record. In the texts, \n stands for the platform's newline.
+# Registers one run of eglprobe, which tools/run-probe.cmake runs and checks byte
+# for byte: exit status, standard output, standard error and, against the
+# stand-in, its call record. The command that runs (wrappers, emulator, probe,
+# arguments) is the test's own command line, after --. In the texts, \n stands
+# for the platform's newline.
 #   add_probe_test(<label>.<name>
 #     [STANDIN <calls>]     run against the stand-in libEGL and expect its record
-#                           of the first 1, 2 or 3 of the probe's calls, with the
-#                           display handle that STANDIN_DISPLAY in ENV sets [0x1]
-#     [ENV <VAR=VALUE>...]  set for the run
+#                           of the first 1, 2 or 3 of the probe's calls
+#     [ENV <VAR=VALUE>...]  set for the run (the stand-in's STANDIN_* settings too)
 #     [UNSET <VAR>...]      removed from the environment of the run
 #     [ARGS <argument>...]  the probe's command line
 #     [PREFIX <command>...] runs the probe under that command
@@ -123,16 +124,17 @@ function(add_probe_test name)
   if(NOT opt_PROBE)
     set(opt_PROBE "$<TARGET_FILE:eglprobe>")
   endif()
-  set(dir "${case_dir}/${name}")
+  set(dir "${probe_dir}/${name}")
 
-  # What the run must write.
+  # What the run must write. Patterns too go in files of their own, as CMake
+  # would drop their CRs from a command line.
   set(stdout_mode exact)
   set(stdout "${opt_STDOUT}")
   if(DEFINED opt_STDOUT_MATCH)
     set(stdout_mode match)
     set(stdout "${opt_STDOUT_MATCH}")
   elseif(DEFINED opt_STDOUT_TO)
-    set(stdout_mode to)
+    set(stdout_mode "${opt_STDOUT_TO}")
   endif()
   set(stderr_mode exact)
   set(stderr "${opt_STDERR}")
@@ -142,8 +144,6 @@ function(add_probe_test name)
   endif()
   string(REPLACE "\n" "${newline}" stdout "${stdout}")
   string(REPLACE "\n" "${newline}" stderr "${stderr}")
-  # Patterns too go in files of their own, as CMake would drop their CRs from a
-  # script.
   eglprobe_write("${dir}/expected.out" "${stdout}")
   eglprobe_write("${dir}/expected.err" "${stderr}")
 
@@ -153,35 +153,18 @@ function(add_probe_test name)
   foreach(var IN LISTS opt_UNSET)
     list(APPEND environment "${var}=unset:")
   endforeach()
-  set(display 0x1)
   foreach(assignment IN LISTS opt_ENV)
     if(NOT assignment MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
       message(FATAL_ERROR "add_probe_test(${name}): ENV takes VAR=VALUE, not '${assignment}'")
     endif()
     list(APPEND environment "${CMAKE_MATCH_1}=set:${CMAKE_MATCH_2}")
-    if(CMAKE_MATCH_1 STREQUAL "STANDIN_DISPLAY")
-      set(display "${CMAKE_MATCH_2}")
-    endif()
   endforeach()
-  set(record FALSE)
   if(DEFINED opt_STANDIN)
-    set(record TRUE)
-    # The calls a correct run makes, as the stand-in records them. The display
-    # is the handle the stand-in handed out, so the record shows that the probe
-    # passes it on unchanged.
-    set(attrs "{0x3024, 8, 0x3023, 8, 0x3022, 8, 0x3033, 1, 0x3040, 4, 0x3025, 8, 0x3038}")
-    set(calls "eglGetDisplay(0x0)\n"
-      "eglInitialize(${display}, ptr, ptr)\n"
-      "eglChooseConfig(${display}, ${attrs}, ptr, 1, ptr)\n")
-    list(SUBLIST calls 0 ${opt_STANDIN} calls)
-    string(CONCAT expected_record ${calls})
-    eglprobe_write("${dir}/expected.record" "${expected_record}")
-    # Relative to the case folder, where the probe runs, so that the same path
-    # works for a Windows program under Wine.
-    list(APPEND environment "STANDIN_RECORD=set:record" ${standin_environment})
+    standin_run("${dir}" ${opt_STANDIN} ${opt_ENV})
   else()
-    list(APPEND environment "STANDIN_RECORD=unset:")
+    standin_kept_out()
   endif()
+  list(APPEND environment ${standin_environment})
 
   set(prefix ${opt_PREFIX})
   set(fixtures "")
@@ -195,18 +178,11 @@ function(add_probe_test name)
     endif()
   endif()
 
-  string(CONCAT settings
-    "set(case_args [==[${opt_ARGS}]==])\n"
-    "set(case_prefix [==[${prefix}]==])\n"
-    "set(case_emulator [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])\n"
-    "set(case_status [==[${opt_STATUS}]==])\n"
-    "set(case_stdout_mode ${stdout_mode})\n"
-    "set(case_stdout_to [==[${opt_STDOUT_TO}]==])\n"
-    "set(case_stderr_mode ${stderr_mode})\n"
-    "set(case_record ${record})\n")
-  eglprobe_write("${dir}/case.cmake" "${settings}")
   add_labelled_test(${name}
-    COMMAND ${CMAKE_COMMAND} "-DCASE=${dir}" "-DPROBE=${opt_PROBE}" -P "${tools}/run-case.cmake")
+    COMMAND ${CMAKE_COMMAND} "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}"
+            "-DSTDOUT=${stdout_mode}" "-DSTDERR=${stderr_mode}" ${standin_runner_args}
+            -P "${tools}/run-probe.cmake"
+            -- ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${opt_PROBE}" ${opt_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}")
   if(fixtures)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
@@ -215,30 +191,7 @@ endfunction()
 
 # --- the stand-in libEGL ---------------------------------------------------------
 
-# Built from standin.cpp as libEGL.so.1 or libEGL.dll, it takes the real
-# library's place: only the headers are used, it wraps nothing.
-add_library(standin SHARED standin.cpp)
-eglprobe_target_defaults(standin)
-target_include_directories(standin PRIVATE
-  $<TARGET_PROPERTY:EGL::EGL,INTERFACE_INCLUDE_DIRECTORIES>)
-# Plain definitions, without the headers' dllimport; and plain getenv and fopen.
-target_compile_definitions(standin PRIVATE KHRONOS_STATIC
-  $<$<CXX_COMPILER_ID:MSVC>:_CRT_SECURE_NO_WARNINGS>)
-set_target_properties(standin PROPERTIES
-  OUTPUT_NAME EGL
-  PREFIX lib
-  LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/standin")
-if(WIN32)
-  # Exports exactly what the real libEGL.dll is imported for, and sits beside
-  # eglprobe.exe, where Windows looks first.
-  target_sources(standin PRIVATE "${EGL_DEF_FILE}")
-  set_target_properties(standin PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<TARGET_FILE_DIR:eglprobe>")
-  set(standin_environment "")
-else()
-  set_target_properties(standin PROPERTIES SOVERSION 1)
-  # The dynamic loader finds it first.
-  set(standin_environment "LD_LIBRARY_PATH=set:$<TARGET_FILE_DIR:standin>")
-endif()
+include("${CMAKE_CURRENT_SOURCE_DIR}/standin/standin.cmake")
 
 # --- Wine (Windows builds) -------------------------------------------------------
 

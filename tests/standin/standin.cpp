@@ -1,7 +1,7 @@
 // The stand-in libEGL, for eglprobe's tests only. It exports the three calls the
 // probe makes, answers as the test chooses through STANDIN_* environment
-// variables of its own (the probe reads none; they are listed with the case
-// table in standin.cmake), and appends every call it receives, with its
+// variables of its own (the probe reads none; standin.cmake beside this file
+// lists them), and appends every call it receives, with its
 // arguments, to the record file STANDIN_RECORD names. Without that file it
 // refuses to answer, so a run that did not go through this library cannot pass.
 // It is strict: a malformed setting, a handle wider than this machine's

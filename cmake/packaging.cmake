@@ -2,7 +2,7 @@
 # Windows. The same commit gives the same package bytes, wherever and whenever
 # it is built: one date for every timestamp, UTC for the zip's local times, and
 # modes that do not follow the builder's umask (the hooks in cmake/cpack/).
-# Reads EGLPROBE_RELEASE_DATE (from doc/) and EGLPROBE_DEB_ARCH.
+# Reads EGLPROBE_RELEASE_DATE (from CHANGELOG.md) and EGLPROBE_DEB_ARCH.
 
 set(CPACK_PACKAGE_NAME eglprobe)
 set(CPACK_PACKAGE_VENDOR "The eglprobe developers")

@@ -10,7 +10,7 @@ if(WIN32)
     set(crt ucrtbase.dll)
   endif()
   add_labelled_test(binary.imports
-    COMMAND sh "${tools}/check-pe.sh" imports --objdump "${OBJDUMP}" --def "${EGL_DEF_FILE}"
+    COMMAND sh "${tools}/check-pe.sh" imports --objdump "${OBJDUMP}" --def "${egl_def_file}"
             --crt ${crt} "$<TARGET_FILE:eglprobe>")
   add_labelled_test(binary.version
     COMMAND sh "${tools}/check-pe.sh" version --windres "${WINDRES}" --version "${PROJECT_VERSION}"
@@ -19,13 +19,13 @@ endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT EGLPROBE_SANITIZE)
   add_labelled_test(binary.linkage
-    COMMAND sh "${tools}/check-elf.sh" linkage --readelf "${READELF}" --def "${EGL_DEF_FILE}"
+    COMMAND sh "${tools}/check-elf.sh" linkage --readelf "${READELF}" --def "${egl_def_file}"
             "$<TARGET_FILE:eglprobe>")
   add_labelled_test(binary.globals
     COMMAND sh "${tools}/check-elf.sh" globals --readelf "${READELF}" "$<TARGET_FILE:eglprobe>")
 endif()
 
-if(release_build AND EGLPROBE_HARDEN AND NOT WIN32)
+if(hardened)
   add_labelled_test(binary.hardening
     COMMAND sh "${tools}/check-elf.sh" hardening --readelf "${READELF}"
             --compile-commands "${compile_commands}" --fortified ${fortified}
@@ -35,4 +35,4 @@ endif()
 add_labelled_test(binary.install
   COMMAND ${CMAKE_COMMAND} "-DBUILD=${PROJECT_BINARY_DIR}" -DCONFIG=$<CONFIG>
           "-DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install" "-DPROBE=$<TARGET_FILE:eglprobe>"
-          "-DEXPECTED=${installed_files}" -P "${tools}/check-install.cmake")
+          "-DINSTALLED_FILES=${installed_files}" -P "${tools}/check-install.cmake")

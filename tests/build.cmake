@@ -3,21 +3,25 @@
 # target's in a Linux cross build (libegl-dev:i386); and configuration with no
 # build type gives a release build.
 
-if(CMAKE_CROSSCOMPILING AND NOT (CMAKE_SYSTEM_NAME STREQUAL "Linux" AND EGLPROBE_DEB_ARCH))
+# The package each build must name, spelt out.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(package libegl-dev)
+elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "i386-linux-gnu")
+  set(package libegl-dev:i386)
+elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "aarch64-linux-gnu")
+  set(package libegl-dev:arm64)
+elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
+  set(package libegl-dev:armhf)
+else()
+  # Another cross build (Windows) stages the headers it is given instead.
   return()
 endif()
 
-set(package libegl-dev)
-if(CMAKE_CROSSCOMPILING)
-  string(APPEND package ":${EGLPROBE_DEB_ARCH}")
-endif()
 add_labelled_test(build.missing-egl
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"
-          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/missing-egl" "-DGENERATOR=${CMAKE_GENERATOR}"
-          "-DCXX=${CMAKE_CXX_COMPILER}" "-DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}"
-          "-DPACKAGE=${package}" -P "${tools}/check-missing-egl.cmake")
+          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/missing-egl" "-DPACKAGE=${package}"
+          -P "${tools}/check-missing-egl.cmake" -- ${configure_like_this})
 add_labelled_test(build.default-type
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"
-          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/default-type" "-DGENERATOR=${CMAKE_GENERATOR}"
-          "-DCXX=${CMAKE_CXX_COMPILER}" "-DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}"
-          -P "${tools}/check-build-type.cmake")
+          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/default-type"
+          -P "${tools}/check-build-type.cmake" -- ${configure_like_this})

@@ -13,9 +13,7 @@ if(NOT EGLPROBE_INSTALL_DEB_DIR OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMA
   return()
 endif()
 
-execute_process(COMMAND dpkg --print-architecture
-  OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(deb "${EGLPROBE_INSTALL_DEB_DIR}/eglprobe_${PROJECT_VERSION}_${arch}.deb")
+set(deb "${EGLPROBE_INSTALL_DEB_DIR}/eglprobe_${PROJECT_VERSION}_${deb_arch}.deb")
 foreach(step install remove)
   add_labelled_test(installed.apt-${step} COMMAND sh "${tools}/check-installed.sh" ${step} --deb "${deb}")
 endforeach()

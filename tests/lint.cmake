@@ -12,4 +12,4 @@ foreach(gate format tidy cppcheck)
             --compile-commands "${compile_commands}")
 endforeach()
 add_labelled_test(lint.man
-  COMMAND sh "${tools}/lint.sh" man --page "${PROJECT_BINARY_DIR}/doc/eglprobe.1")
+  COMMAND sh "${tools}/lint.sh" man --page "${man_page}")

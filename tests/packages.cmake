@@ -3,13 +3,13 @@
 # lintian's verdict on the .deb, and the same bytes from two more builds of
 # these sources elsewhere, under another umask and time zone.
 
-if(NOT release_build OR (NOT WIN32 AND NOT EGLPROBE_HARDEN))
+if(NOT release_build)
   return()
 endif()
 
 set(packaged "${CMAKE_CURRENT_BINARY_DIR}/package")
 set(made_by --cpack "${CMAKE_CPACK_COMMAND}" --build "${PROJECT_BINARY_DIR}" --scratch "${packaged}"
-  --version "${PROJECT_VERSION}" --files "${installed_files}")
+  --version "${PROJECT_VERSION}" --installed-files "${installed_files}")
 if(WIN32)
   add_labelled_test(package.zip
     COMMAND sh "${tools}/check-zip.sh" ${made_by} --standin "$<TARGET_FILE:standin>"
@@ -17,15 +17,15 @@ if(WIN32)
   set(packaged_probe "${packaged}/eglprobe-${PROJECT_VERSION}-win64/eglprobe.exe")
   set(package_test package.zip)
 else()
-  set(deb_arch "${EGLPROBE_DEB_ARCH}")
-  if(NOT deb_arch)
-    execute_process(COMMAND dpkg --print-architecture
-      OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # The packaged binary is checked as the built one is (binary.cmake).
+  set(elf_checks --readelf "${READELF}" --def "${egl_def_file}")
+  if(hardened)
+    list(APPEND elf_checks --hardened yes --compile-commands "${compile_commands}" --fortified ${fortified})
+  else()
+    list(APPEND elf_checks --hardened no)
   endif()
   add_labelled_test(package.deb
-    COMMAND sh "${tools}/check-deb.sh" contents ${made_by} --arch "${deb_arch}"
-            --readelf "${READELF}" --compile-commands "${compile_commands}"
-            --fortified ${fortified} --def "${EGL_DEF_FILE}"
+    COMMAND sh "${tools}/check-deb.sh" contents ${made_by} --arch "${deb_arch}" ${elf_checks}
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)
@@ -42,17 +42,8 @@ add_probe_test(package.standin PROBE "${packaged_probe}" STANDIN 3 ENV STANDIN_C
 set_property(TEST package.standin APPEND PROPERTY FIXTURES_REQUIRED package)
 
 # Two more builds of these sources, configured as this one.
-set(configuration "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}"
-  "-DEGLPROBE_MAINTAINER=${EGLPROBE_MAINTAINER}")
-if(CMAKE_TOOLCHAIN_FILE)
-  list(APPEND configuration "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
-else()
-  list(APPEND configuration "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}")
-endif()
-if(EGL_HEADER_SOURCE)
-  list(APPEND configuration "-DEGL_HEADER_SOURCE=${EGL_HEADER_SOURCE}")
-endif()
 add_labelled_test(package.reproducible
   COMMAND sh "${tools}/check-reproducible.sh" --source "${PROJECT_SOURCE_DIR}"
           --scratch "${CMAKE_CURRENT_BINARY_DIR}/reproducible" --cmake "${CMAKE_COMMAND}"
-          --generator "${CMAKE_GENERATOR}" -- ${configuration})
+          -- ${configure_like_this} "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}"
+          "-DEGLPROBE_MAINTAINER=${EGLPROBE_MAINTAINER}")

@@ -52,13 +52,13 @@ set_tests_properties(real-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED 
 # The table's shared Wine session, with no display.
 add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa-windows_probe}"
   STATUS 0 STDOUT_MATCH "${config_1_4}")
-add_probe_test(real-egl.mesa-windows-x11 PROBE "${mesa-windows_probe}" PREFIX ${with_xvfb} WINE_SESSION mesa-x11
+add_probe_test(real-egl.mesa-windows-x11 PROBE "${mesa-windows_probe}" PREFIX ${with_xvfb} WINE_SESSION mesa-windows-x11
   STATUS 0 STDOUT_MATCH "${config_1_4}")
 set_property(TEST real-egl.mesa-windows-no-display real-egl.mesa-windows-x11
   APPEND PROPERTY FIXTURES_REQUIRED mesa-windows)
 
 windows_egl(angle-windows fetch fetch-angle-windows.sh "libEGL.dll;libGLESv2.dll;d3dcompiler_47.dll")
-add_probe_test(real-egl.angle-windows-x11 PROBE "${angle-windows_probe}" PREFIX ${with_xvfb} WINE_SESSION angle-x11
+add_probe_test(real-egl.angle-windows-x11 PROBE "${angle-windows_probe}" PREFIX ${with_xvfb} WINE_SESSION angle-windows-x11
   STATUS 0 STDOUT_MATCH "${config_1_4}")
 add_probe_test(real-egl.angle-windows-no-display PROBE "${angle-windows_probe}"
   STATUS 1 STDERR "failed to initialize EGL\n")

@@ -1,85 +1,23 @@
 # What every concern file of the suite uses, set here once and first: the facts
 # about this build, the stand-in libEGL, the shared Wine session of the Windows
-# builds, and the two helpers that register tests. The concern files read what
-# is set here and nothing that another concern file sets, so they can be
-# included in any order.
+# builds, and the helpers that register tests. Only the facts listed in
+# block(PROPAGATE) below leave this file (tests/README.md lists them too), and
+# each concern file is included in a block of its own, so none sees another's
+# variables and they can be included in any order.
 
 include(write-if-changed)
 
-# --- facts about the build -------------------------------------------------------
+# --- helpers ---------------------------------------------------------------------
 
-set(tools "${CMAKE_CURRENT_SOURCE_DIR}/tools")
-set(compile_commands "${PROJECT_BINARY_DIR}/compile_commands.json")
-
-# Text-mode streams of the Windows C runtimes turn each newline into CR LF.
-if(WIN32)
-  set(newline "\r\n")
-else()
-  set(newline "\n")
-endif()
-
-# What a real EGL with a matching configuration answers, as a pattern (with \n
-# for the platform's newline): config_line the line, real_config the whole.
-string(REPEAT "[0-9a-f]" 16 hex_digits)
-set(config_line "config:${hex_digits} num_config:1\n")
-set(real_config "^EGL: [0-9]+\\.[0-9]+\n${config_line}$")
-
-# Only release builds are packaged and checked for fortification.
-set(release_build FALSE)
-if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT EGLPROBE_SANITIZE)
-  set(release_build TRUE)
-endif()
-
-# The checked call that fortification leaves in the probe: GCC turns printf into
-# glibc's __printf_chk. Clang cannot (glibc fortifies printf only for GCC), and
-# nothing else in the probe is fortifiable.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(fortified __printf_chk)
-else()
-  set(fortified none)
-endif()
-
-# What `cmake --install` puts below its prefix, and so what a package holds; the
-# tools take it as one argument, comma-separated (a ;-list would not stay one).
-if(WIN32)
-  set(installed_files eglprobe.exe README.txt LICENSE.txt CHANGELOG.txt)
-else()
-  set(installed_files bin/eglprobe "${CMAKE_INSTALL_MANDIR}/man1/eglprobe.1.gz")
-  foreach(doc README.md copyright changelog.gz)
-    list(APPEND installed_files "${CMAKE_INSTALL_DOCDIR}/${doc}")
-  endforeach()
-endif()
-list(JOIN installed_files "," installed_files)
-
-# The binary tools that read the target's executables back: for Windows builds
-# of either dialect GNU's, whose objdump prints PE import tables and whose windres
-# decompiles resources.
-if(WIN32)
-  find_program(OBJDUMP NAMES x86_64-w64-mingw32-objdump
-    DOC "objdump for PE, from Debian's binutils-mingw-w64-x86-64")
-  find_program(WINDRES NAMES x86_64-w64-mingw32-windres
-    DOC "windres, from Debian's binutils-mingw-w64-x86-64")
-  # Where one is missing, its name, so that the tests fail saying so.
-  if(NOT OBJDUMP)
-    set(OBJDUMP x86_64-w64-mingw32-objdump)
+# find_tool(<VAR> <doc> <name>...): VAR is the first of the names found, or the
+# first name itself, so that a test that runs it fails saying what is missing.
+function(find_tool var doc)
+  find_program(${var} NAMES ${ARGN} DOC "${doc}")
+  if(NOT ${var})
+    list(GET ARGN 0 first)
+    set(${var} "${first}" PARENT_SCOPE)
   endif()
-  if(NOT WINDRES)
-    set(WINDRES x86_64-w64-mingw32-windres)
-  endif()
-else()
-  find_program(READELF readelf DOC "readelf, from Debian's binutils package")
-  if(NOT READELF)
-    set(READELF readelf) # so that the tests fail, saying what is missing
-  endif()
-endif()
-
-# For runs against the machine's real EGL (Linux): whatever the caller's session
-# points EGL at must not decide their outcomes (add_probe_test's UNSET), and the
-# wrappers that give a run an X server or a Wayland compositor of its own.
-set(egl_session_unset UNSET DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH
-  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
-set(with_xvfb sh "${tools}/with-xvfb.sh")
-set(with_weston sh "${tools}/with-weston.sh")
+endfunction()
 
 # --- registering tests -----------------------------------------------------------
 
@@ -91,11 +29,7 @@ function(add_labelled_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${label})
 endfunction()
 
-# Each probe test gets a folder: what it expects (expected.*), and what its last
-# run wrote (stdout, stderr, and against the stand-in its record).
-set(probe_dir "${CMAKE_CURRENT_BINARY_DIR}/probe")
-
-# Registers one run of eglprobe, which tools/run-probe.cmake runs and checks byte
+# Registers one run of eglprobe, which tools/run-probe.sh runs and checks byte
 # for byte: exit status, standard output, standard error and, against the
 # stand-in, its call record. The command that runs (wrappers, emulator, probe,
 # arguments) is the test's own command line, after --. In the texts, \n stands
@@ -179,15 +113,114 @@ function(add_probe_test name)
   endif()
 
   add_labelled_test(${name}
-    COMMAND ${CMAKE_COMMAND} "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}"
+    COMMAND sh "${tools}/run-probe.sh" --cmake "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}"
             "-DSTDOUT=${stdout_mode}" "-DSTDERR=${stderr_mode}" ${standin_runner_args}
-            -P "${tools}/run-probe.cmake"
             -- ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${opt_PROBE}" ${opt_ARGS})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}")
   if(fixtures)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
   endif()
 endfunction()
+
+# --- facts about the build -------------------------------------------------------
+
+block(PROPAGATE tools newline config_line real_config release_build hardened fortified
+  installed_files compile_commands egl_def_file deb_arch man_page configure_like_this
+  OBJDUMP WINDRES READELF egl_session_unset with_xvfb with_weston
+  probe_dir standin_check wine_tools wine_environment)
+
+set(tools "${CMAKE_CURRENT_SOURCE_DIR}/tools")
+set(compile_commands "${PROJECT_BINARY_DIR}/compile_commands.json")
+# The calls the probe may import from EGL, and the manual page as built.
+set(egl_def_file "${EGL_DEF_FILE}")
+set(man_page "${PROJECT_BINARY_DIR}/doc/eglprobe.1")
+
+# Text-mode streams of the Windows C runtimes turn each newline into CR LF.
+if(WIN32)
+  set(newline "\r\n")
+else()
+  set(newline "\n")
+endif()
+
+# What a real EGL with a matching configuration answers, as a pattern (with \n
+# for the platform's newline): config_line the line, real_config the whole.
+string(REPEAT "[0-9a-f]" 16 hex_digits)
+set(config_line "config:${hex_digits} num_config:1\n")
+set(real_config "^EGL: [0-9]+\\.[0-9]+\n${config_line}$")
+
+# Only release builds are packaged and checked for fortification; hardened ones
+# are also checked for the hardening flags.
+set(release_build FALSE)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT EGLPROBE_SANITIZE)
+  set(release_build TRUE)
+endif()
+set(hardened FALSE)
+if(release_build AND EGLPROBE_HARDEN AND NOT WIN32)
+  set(hardened TRUE)
+endif()
+
+# The checked call that fortification leaves in the probe: GCC turns printf into
+# glibc's __printf_chk. Clang cannot (glibc fortifies printf only for GCC), and
+# nothing else in the probe is fortifiable.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(fortified __printf_chk)
+else()
+  set(fortified none)
+endif()
+
+# Debian's name for the target's architecture (amd64, i386, arm64, armhf), on
+# Linux: what its package is named and labelled with.
+set(deb_arch "${EGLPROBE_DEB_ARCH}")
+if(NOT deb_arch AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg --print-architecture
+    OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+endif()
+
+# How to configure these sources again as this build is, elsewhere: generator,
+# compiler or toolchain, and staged headers.
+set(configure_like_this -G "${CMAKE_GENERATOR}")
+if(CMAKE_TOOLCHAIN_FILE)
+  list(APPEND configure_like_this "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+else()
+  list(APPEND configure_like_this "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}")
+endif()
+if(EGL_HEADER_SOURCE)
+  list(APPEND configure_like_this "-DEGL_HEADER_SOURCE=${EGL_HEADER_SOURCE}")
+endif()
+
+# What `cmake --install` puts below its prefix, and so what a package holds; the
+# tools take it as one argument, comma-separated (a ;-list would not stay one).
+if(WIN32)
+  set(installed_files eglprobe.exe README.txt LICENSE.txt CHANGELOG.txt)
+else()
+  set(installed_files bin/eglprobe "${CMAKE_INSTALL_MANDIR}/man1/eglprobe.1.gz")
+  foreach(doc README.md copyright changelog.gz)
+    list(APPEND installed_files "${CMAKE_INSTALL_DOCDIR}/${doc}")
+  endforeach()
+endif()
+list(JOIN installed_files "," installed_files)
+
+# The binary tools that read the target's executables back: for Windows builds
+# of either dialect GNU's, whose objdump prints PE import tables and whose windres
+# decompiles resources.
+if(WIN32)
+  find_tool(OBJDUMP "objdump for PE, from Debian's binutils-mingw-w64-x86-64" x86_64-w64-mingw32-objdump)
+  find_tool(WINDRES "windres, from Debian's binutils-mingw-w64-x86-64" x86_64-w64-mingw32-windres)
+else()
+  find_tool(READELF "readelf, from Debian's binutils package" readelf)
+endif()
+
+# For runs against the machine's real EGL (Linux): whatever the caller's session
+# points EGL at must not decide their outcomes (add_probe_test's UNSET), and the
+# wrappers that give a run an X server or a Wayland compositor of its own.
+set(egl_session_unset UNSET DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH
+  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
+set(with_xvfb sh "${tools}/with-xvfb.sh")
+set(with_weston sh "${tools}/with-weston.sh")
+
+# Each probe test gets a folder: what it expects (expected.*), and what its last
+# run wrote (stdout, stderr, and against the stand-in its record).
+set(probe_dir "${CMAKE_CURRENT_BINARY_DIR}/probe")
 
 # --- the stand-in libEGL ---------------------------------------------------------
 
@@ -200,11 +233,11 @@ include("${CMAKE_CURRENT_SOURCE_DIR}/standin/standin.cmake")
 # messages in the probe's standard error. Without a shared server, every run of
 # the probe would start and stop Wine afresh, and the table would take minutes.
 if(WIN32)
-  set(WINE "${CMAKE_CROSSCOMPILING_EMULATOR}")
-  get_filename_component(wine_dir "${WINE}" DIRECTORY)
+  # WINE64 is the toolchain's, and the emulator.
+  get_filename_component(wine_dir "${WINE64}" DIRECTORY)
   find_program(WINESERVER wineserver HINTS "${wine_dir}" PATHS /usr/lib/wine
     DOC "Wine's server, from Debian's wine64 package")
-  set(wine_tools --wine "${WINE}" --wineserver "${WINESERVER}")
+  set(wine_tools --wine "${WINE64}" --wineserver "${WINESERVER}")
   set(wine_environment
     "WINEDEBUG=set:-all"
     "WINEDLLOVERRIDES=set:mscoree,mshtml="
@@ -219,3 +252,5 @@ if(WIN32)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
   list(APPEND wine_environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
 endif()
+
+endblock()

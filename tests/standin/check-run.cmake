@@ -1,4 +1,4 @@
-# The stand-in's checks of one probe run, included by tools/run-probe.cmake once
+# The stand-in's checks of one probe run, included by tools/check-probe-run.cmake once
 # the run has ended, in its folder DIR, with its helpers (problem, expect_file,
 # read_hex, hex_text, shown). STANDIN is "expected" for a run against the
 # stand-in: the record it wrote must be the expected one, and the file HELD (if

@@ -40,7 +40,7 @@ set_target_properties(standin PROPERTIES
 if(WIN32)
   # Exports exactly what the real libEGL.dll is imported for, and sits beside
   # eglprobe.exe, where Windows looks first.
-  target_sources(standin PRIVATE "${EGL_DEF_FILE}")
+  target_sources(standin PRIVATE "${egl_def_file}")
   set_target_properties(standin PROPERTIES RUNTIME_OUTPUT_DIRECTORY "$<TARGET_FILE_DIR:eglprobe>")
 else()
   set_target_properties(standin PROPERTIES SOVERSION 1)

@@ -1,19 +1,17 @@
 # Configures the project afresh without presets and checks the build type it
 # gets: Release when none is given, as users build it from the README, and the
 # one given otherwise.
-#   cmake -DSOURCE=<source> -DSCRATCH=<folder> -DGENERATOR=<generator> -DCXX=<compiler>
-#         [-DTOOLCHAIN=<toolchain file>] -P check-build-type.cmake
+#   cmake -DSOURCE=<source> -DSCRATCH=<folder> -P check-build-type.cmake
+#         -- <configure argument>...
+# The configure arguments are the generator's and compiler's of the build.
 
-if(TOOLCHAIN)
-  set(compiler "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
-else()
-  set(compiler "-DCMAKE_CXX_COMPILER=${CXX}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/args-after-dashes.cmake")
+args_after_dashes(configure)
 # check(<wanted> [<cmake argument>...])
 function(check wanted)
   file(REMOVE_RECURSE "${SCRATCH}")
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${SCRATCH}" -G "${GENERATOR}" "${compiler}"
+    COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${SCRATCH}" ${configure}
             -DBUILD_TESTING=OFF ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT result EQUAL 0)

@@ -2,8 +2,9 @@
 # The .deb: made with CPack into a scratch folder, what it holds, and then
 # unpacked there (SCRATCH/root) for the test that runs the packaged eglprobe.
 #   check-deb.sh contents --cpack CPACK --build BUILD_DIR --scratch SCRATCH
-#     --version VERSION --files FILES --arch ARCH --readelf READELF
-#     --compile-commands JSON --fortified CALL --def LIBEGL_DEF --license LICENSE
+#     --version VERSION --installed-files FILES --arch ARCH --readelf READELF
+#     --def LIBEGL_DEF --license LICENSE --hardened yes|no
+#     [--compile-commands JSON --fortified CALL]   (with --hardened yes)
 #   check-deb.sh lintian --deb DEB   (any error or warning of lintian --pedantic fails)
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix;
 # JSON, CALL and LIBEGL_DEF are the build's, for check-elf.sh.
@@ -15,21 +16,7 @@ mode=${1:-}
 [ $# -gt 0 ] && shift
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage "check-deb.sh contents|lintian --OPTION VALUE..."
-  case $1 in
-  --cpack) cpack=$2 ;;
-  --build) build=$2 ;;
-  --scratch) scratch=$2 ;;
-  --version) version=$2 ;;
-  --files) installed=$2 ;;
-  --arch) arch=$2 ;;
-  --readelf) readelf=$2 ;;
-  --compile-commands) commands=$2 ;;
-  --fortified) fortified=$2 ;;
-  --license) license=$2 ;;
-  --def) def=$2 ;;
-  --deb) deb=$2 ;;
-  *) usage "check-deb.sh: unknown option $1" ;;
-  esac
+  take_option "cpack build scratch version installed-files arch readelf compile-commands fortified hardened license def deb" "$1" "$2"
   shift 2
 done
 
@@ -47,9 +34,9 @@ contents) ;;
 esac
 
 : "${cpack:?--cpack is missing}" "${build:?--build is missing}" "${scratch:?--scratch is missing}"
-: "${version:?--version is missing}" "${installed:?--files is missing}" "${arch:?--arch is missing}"
-: "${readelf:?--readelf is missing}" "${commands:?--compile-commands is missing}"
-: "${fortified:?--fortified is missing}" "${license:?--license is missing}" "${def:?--def is missing}"
+: "${version:?--version is missing}" "${installed_files:?--installed-files is missing}"
+: "${arch:?--arch is missing}" "${readelf:?--readelf is missing}" "${hardened:?--hardened is missing}"
+: "${license:?--license is missing}" "${def:?--def is missing}"
 need dpkg-deb dpkg
 
 make_package "$cpack" "$build" DEB "$scratch"
@@ -69,7 +56,7 @@ depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | words
 
 # What an install holds, below the package's prefix.
 files=$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print $NF }' | words)
-want=$(below ./usr "$installed")
+want=$(below ./usr "$installed_files")
 [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
 
@@ -87,8 +74,10 @@ elf=$("$readelf" -hW "$root/usr/bin/eglprobe" |
   sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//')
 [ "$elf" = "$machine" ] || fail "an $arch package holds a binary for '$elf', want '$machine'"
 sh "$here/check-elf.sh" linkage --readelf "$readelf" --def "$def" "$root/usr/bin/eglprobe" || status=1
-sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "$commands" \
-  --fortified "$fortified" "$root/usr/bin/eglprobe" || status=1
+if [ "$hardened" = yes ]; then
+  sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "${compile_commands:?}" \
+    --fortified "${fortified:?}" "$root/usr/bin/eglprobe" || status=1
+fi
 gzip -dc "$root/usr/share/man/man1/eglprobe.1.gz" | grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" ||
   fail "the manual page does not carry version $version"
 # The license, whole, in the copyright file's License paragraph.

@@ -2,9 +2,9 @@
 # files land there, and that the installed eglprobe is, byte for byte, the
 # executable the other tests ran.
 #   cmake -DBUILD=<build> -DCONFIG=<config> -DPREFIX=<scratch> -DPROBE=<eglprobe>
-#         -DEXPECTED=<relative paths, comma-separated> -P check-install.cmake
+#         -DINSTALLED_FILES=<relative paths, comma-separated> -P check-install.cmake
 
-string(REPLACE "," ";" EXPECTED "${EXPECTED}")
+string(REPLACE "," ";" INSTALLED_FILES "${INSTALLED_FILES}")
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" --config "${CONFIG}"
@@ -15,13 +15,13 @@ endif()
 
 file(GLOB_RECURSE installed RELATIVE "${PREFIX}" "${PREFIX}/*")
 list(SORT installed)
-list(SORT EXPECTED)
-if(NOT installed STREQUAL EXPECTED)
-  message(FATAL_ERROR "installed: ${installed}\nexpected: ${EXPECTED}")
+list(SORT INSTALLED_FILES)
+if(NOT installed STREQUAL INSTALLED_FILES)
+  message(FATAL_ERROR "installed: ${installed}\nwant:      ${INSTALLED_FILES}")
 endif()
 
 get_filename_component(name "${PROBE}" NAME)
-foreach(path IN LISTS EXPECTED)
+foreach(path IN LISTS INSTALLED_FILES)
   get_filename_component(file "${path}" NAME)
   if(file STREQUAL name)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${PREFIX}/${path}" "${PROBE}"

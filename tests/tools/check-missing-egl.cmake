@@ -1,18 +1,15 @@
 # Configures the project where no EGL can be found and expects configuration to
 # stop with a message that names the package to install.
-#   cmake -DSOURCE=<source> -DSCRATCH=<folder> -DGENERATOR=<generator> -DCXX=<compiler>
-#         [-DTOOLCHAIN=<toolchain file>] -DPACKAGE=<package> -P check-missing-egl.cmake
+#   cmake -DSOURCE=<source> -DSCRATCH=<folder> -DPACKAGE=<package>
+#         -P check-missing-egl.cmake -- <configure argument>...
+# The configure arguments are the generator's and compiler's of the build.
 
+include("${CMAKE_CURRENT_LIST_DIR}/args-after-dashes.cmake")
+args_after_dashes(configure)
 file(REMOVE_RECURSE "${SCRATCH}")
-if(TOOLCHAIN)
-  set(compiler "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
-else()
-  set(compiler "-DCMAKE_CXX_COMPILER=${CXX}")
-endif()
 # Every search is re-rooted under an empty folder, and pkg-config is kept out.
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${SCRATCH}/build" -G "${GENERATOR}"
-          "${compiler}" -DBUILD_TESTING=OFF
+  COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${SCRATCH}/build" ${configure} -DBUILD_TESTING=OFF
           "-DCMAKE_FIND_ROOT_PATH=${SCRATCH}/empty"
           -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY
           -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON

@@ -4,7 +4,7 @@
 # that both give the same bytes and that the second's entries have the modes an
 # installation needs (folders and the executable 0755, files 0644).
 #   check-reproducible.sh --source SOURCE --scratch SCRATCH --cmake CMAKE
-#     --generator GENERATOR [-- CMAKE_ARG...]
+#     [-- CMAKE_ARG...]   (the generator, compiler and options of the build)
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -13,14 +13,13 @@ while [ $# -gt 0 ]; do
   --source) source=$2 ;;
   --scratch) scratch=$2 ;;
   --cmake) cmake=$2 ;;
-  --generator) generator=$2 ;;
   --) shift; break ;;
   *) usage "check-reproducible.sh: unknown option $1" ;;
   esac
   shift 2
 done
 : "${source:?--source is missing}" "${scratch:?--scratch is missing}"
-: "${cmake:?--cmake is missing}" "${generator:?--generator is missing}"
+: "${cmake:?--cmake is missing}"
 cpack="$(dirname "$cmake")/cpack"
 
 rm -rf "$scratch"
@@ -42,7 +41,7 @@ package() {
   dir=$1
   copy_source "$dir/eglprobe"
   {
-    "$cmake" -S "$dir/eglprobe" -B "$dir/build" -G "$generator" -DBUILD_TESTING=OFF "$@" &&
+    "$cmake" -S "$dir/eglprobe" -B "$dir/build" -DBUILD_TESTING=OFF "$@" &&
       "$cmake" --build "$dir/build" &&
       "$cpack" --config "$dir/build/CPackConfig.cmake" -B "$dir/packages"
   } >"$dir.log" 2>&1 || { cat "$dir.log"; echo "packaging in $dir failed"; exit 1; }

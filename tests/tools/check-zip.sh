@@ -3,7 +3,7 @@
 # unpacked there, with the stand-in libEGL.dll beside eglprobe.exe, for the test
 # that runs the packaged eglprobe.
 #   check-zip.sh --cpack CPACK --build BUILD_DIR --scratch SCRATCH --version VERSION
-#     --files FILES --standin STANDIN_DLL --windres WINDRES
+#     --installed-files FILES --standin STANDIN_DLL --windres WINDRES
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,20 +11,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage "check-zip.sh --OPTION VALUE..."
-  case $1 in
-  --cpack) cpack=$2 ;;
-  --build) build=$2 ;;
-  --scratch) scratch=$2 ;;
-  --version) version=$2 ;;
-  --files) installed=$2 ;;
-  --standin) standin=$2 ;;
-  --windres) windres=$2 ;;
-  *) usage "check-zip.sh: unknown option $1" ;;
-  esac
+  take_option "cpack build scratch version installed-files standin windres" "$1" "$2"
   shift 2
 done
 : "${cpack:?--cpack is missing}" "${build:?--build is missing}" "${scratch:?--scratch is missing}"
-: "${version:?--version is missing}" "${installed:?--files is missing}"
+: "${version:?--version is missing}" "${installed_files:?--installed-files is missing}"
 : "${standin:?--standin is missing}" "${windres:?--windres is missing}"
 cmake="$(dirname "$cpack")/cmake"
 
@@ -35,7 +26,7 @@ zip="$scratch/eglprobe-$version-win64.zip"
 # What an install holds, in the zip's one folder.
 top="eglprobe-$version-win64"
 files=$(cd "$scratch" && "$cmake" -E tar tf "$zip" | grep -v '/$' | words)
-want=$(below "$top" "$installed")
+want=$(below "$top" "$installed_files")
 [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
 (cd "$scratch" && "$cmake" -E tar xf "$zip")

@@ -32,6 +32,17 @@ usage() {
   exit 2
 }
 
+# take_option NAMES --NAME VALUE: sets the variable NAME (dashes as underscores)
+# to VALUE, where NAME is one of the space-separated NAMES; any other option is a
+# usage error. The tools' options are all --NAME VALUE pairs.
+take_option() {
+  name=${2#--}
+  case "$2 $name" in --*) ;; *) usage "not an option: $2" ;; esac
+  case " $1 " in *" $name "*) ;; *) usage "unknown option $2" ;; esac
+  # Only a listed name reaches eval, and the value goes through unexpanded.
+  eval "$(echo "$name" | tr - _)=\$3"
+}
+
 # make_package CPACK BUILD_DIR GENERATOR SCRATCH: the build's package, made by
 # CPack afresh in SCRATCH.
 make_package() {

@@ -7,9 +7,10 @@
 #   wine-session.sh start --wine WINE --wineserver WINESERVER
 #   wine-session.sh stop  --wine WINE --wineserver WINESERVER
 #   wine-session.sh run   --wine WINE --wineserver WINESERVER -- COMMAND [ARG...]
-# start makes the prefix where there is none and leaves the server running for
-# the commands that follow, until stop (or two minutes after the last of them);
-# run starts a session, runs the command in it and ends the session.
+# start ends any server left on the prefix, makes the prefix where there is none
+# and leaves a server running for the commands that follow, until stop (or two
+# minutes after the last of them); run starts a session, runs the command in it
+# and ends the session.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
@@ -34,7 +35,11 @@ done
 log="$WINEPREFIX/session.log"
 start() {
   mkdir -p "$WINEPREFIX"
-  "$server" -p120 </dev/null >/dev/null 2>&1
+  # A server that an interrupted run left on this prefix would refuse a new one
+  # (wineserver -p fails, saying nothing): it is ended first.
+  stop
+  "$server" -p120 </dev/null >"$log" 2>&1 ||
+    { echo "wineserver -p120 would not start for $WINEPREFIX:" >&2; cat "$log" >&2; exit 1; }
   # Makes the prefix the first time, and starts the session's desktop.
   "$wine" wineboot --init </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
   # A Wine that cannot start a Windows program fails here, once, and clearly.
@@ -52,7 +57,6 @@ start) start ;;
 stop) stop ;;
 run)
   [ $# -gt 0 ] || usage "wine-session.sh run ... -- COMMAND [ARG...]"
-  stop # a session an earlier run left behind
   trap stop EXIT
   start
   status=0

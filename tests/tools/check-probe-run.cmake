@@ -1,53 +1,20 @@
-# Runs one probe test's command and compares, byte for byte, its standard
-# output and standard error with what its folder expects (expected.out and
-# expected.err: the text, or a regular expression), and its exit status; then
-# runs the CHECK script, if any, for checks of its own (the stand-in's). The
-# command is everything after --: the wrappers, the emulator, the probe and its
-# arguments, as ctest --show-only prints them. It runs in DIR, with standard
-# input from /dev/null, in the environment CTest set (add_probe_test in
-# ../shared.cmake). A failure names the command and where its output is kept.
-#   cmake -DDIR=<folder> -DSTATUS=<status> [-DSTDOUT=exact|match|<file to write to>]
-#         [-DSTDERR=exact|match] [-DCHECK=<script> [-D<its variable>=...]]
-#         -P run-probe.cmake -- COMMAND [ARG...]
+# Compares, byte for byte, what one probe test's run wrote in its folder DIR
+# (stdout, stderr) with what DIR expects (expected.out and expected.err: the
+# text, or a regular expression), and its exit status GOT_STATUS with STATUS;
+# then includes the CHECK script, if any, for checks of its own (the
+# stand-in's). run-probe.sh ran the COMMAND and hands over here. A failure
+# names the command and the folder that keeps its output.
+#   cmake -DDIR=<folder> -DSTATUS=<status> -DGOT_STATUS=<status> -DCOMMAND=<command>
+#         [-DSTDOUT=exact|match|<file written to>] [-DSTDERR=exact|match]
+#         [-DCHECK=<script> [-D<its variable>=...]] -P check-probe-run.cmake
 
-set(command "")
-set(after_dashes FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(after_dashes)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(after_dashes TRUE)
-  endif()
-endforeach()
-if(NOT command OR NOT DEFINED DIR OR NOT DEFINED STATUS)
-  message(FATAL_ERROR "usage: cmake -DDIR=<folder> -DSTATUS=<status> ... -P run-probe.cmake -- COMMAND [ARG...]")
-endif()
 if(NOT DEFINED STDOUT)
   set(STDOUT exact)
 endif()
 if(NOT DEFINED STDERR)
   set(STDERR exact)
 endif()
-
-# Each run starts in a folder that holds only what it expects.
-file(GLOB left "${DIR}/*")
-list(FILTER left EXCLUDE REGEX "/expected\\.[a-z]+$")
-if(left)
-  file(REMOVE_RECURSE ${left})
-endif()
-
-set(stdout_file "${DIR}/stdout")
-if(NOT STDOUT MATCHES "^(exact|match)$")
-  set(stdout_file "${STDOUT}")
-endif()
-execute_process(
-  COMMAND ${command}
-  WORKING_DIRECTORY "${DIR}"
-  INPUT_FILE /dev/null
-  OUTPUT_FILE "${stdout_file}"
-  ERROR_FILE "${DIR}/stderr"
-  RESULT_VARIABLE status)
+set(status "${GOT_STATUS}")
 
 # A file's bytes in hex; a missing file reads as empty. file(READ) without HEX
 # would drop carriage returns.
@@ -156,6 +123,5 @@ if(CHECK)
 endif()
 
 if(problems)
-  list(JOIN command " " shown_command)
-  message(FATAL_ERROR "${shown_command}\n  in ${DIR}, which keeps its stdout, stderr and any record:${problems}")
+  message(FATAL_ERROR "${COMMAND}\n  in ${DIR}, which keeps its stdout, stderr and any record:${problems}")
 endif()

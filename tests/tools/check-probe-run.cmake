@@ -72,25 +72,6 @@ function(expect_file what path expected_path)
   endif()
 endfunction()
 
-set(problems "")
-function(problem what got want)
-  set(problems "${problems}\n  ${what}: got ${got}\n  ${what}: want ${want}" PARENT_SCOPE)
-endfunction()
-
-# Compares a file with an expected file, byte for byte.
-function(expect_file what path expected_path)
-  read_hex("${path}" actual)
-  read_hex("${expected_path}" expected)
-  if(NOT actual STREQUAL expected)
-    hex_text("${actual}" a)
-    hex_text("${expected}" e)
-    shown("${a}" a)
-    shown("${e}" e)
-    problem("${what}" "${a}" "${e}")
-    set(problems "${problems}" PARENT_SCOPE)
-  endif()
-endfunction()
-
 # Compares a file with an expected file, byte for byte, or with the regular
 # expression an expected file holds.
 function(expect what mode path expected_path)

@@ -116,7 +116,8 @@ function(add_probe_test name)
     COMMAND sh "${tools}/run-probe.sh" --cmake "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}"
             "-DSTDOUT=${stdout_mode}" "-DSTDERR=${stderr_mode}" ${standin_runner_args}
             -- ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${opt_PROBE}" ${opt_ARGS})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}")
+  # A run that hangs fails in two minutes, not in CTest's 25.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}" TIMEOUT 120)
   if(fixtures)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
   endif()

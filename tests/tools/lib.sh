@@ -73,7 +73,18 @@ server_folder() {
   trap 'exit 129' HUP INT TERM
 }
 stop_server() {
-  [ -z "$pid" ] || { kill "$pid" 2>/dev/null || :; wait "$pid" 2>/dev/null || :; }
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || :
+    # Debian 13's Xvfb has been seen to hang, once, in its shutdown after TERM:
+    # five seconds, then KILL.
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+    kill -KILL "$pid" 2>/dev/null || :
+    wait "$pid" 2>/dev/null || :
+  fi
   rm -rf "$dir"
 }
 until_ready() {

@@ -12,10 +12,7 @@
 set(memcheck OFF)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT EGLPROBE_SANITIZE)
   set(memcheck ON)
-  find_program(VALGRIND valgrind DOC "valgrind, from Debian's valgrind package")
-  if(NOT VALGRIND)
-    set(VALGRIND valgrind) # so that the test fails, saying what is missing
-  endif()
+  find_tool(VALGRIND "valgrind, from Debian's valgrind package" valgrind)
 endif()
 
 # One row: calls is how many of the probe's three EGL calls it makes, and so what

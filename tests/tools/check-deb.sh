@@ -14,11 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-while [ $# -gt 0 ]; do
-  [ $# -ge 2 ] || usage "check-deb.sh contents|lintian --OPTION VALUE..."
-  take_option "cpack build scratch version installed-files arch readelf compile-commands fortified hardened license def deb" "$1" "$2"
-  shift 2
-done
+take_options "cpack build scratch version installed-files arch readelf compile-commands fortified hardened license def deb" "$@"
+shift "$taken"
+[ $# -eq 0 ] || usage "check-deb.sh contents|lintian --OPTION VALUE..."
 
 case $mode in
 lintian)

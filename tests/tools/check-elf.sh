@@ -12,17 +12,9 @@ set -eu
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-readelf=readelf def='' commands='' fortified=''
-while [ $# -gt 1 ]; do
-  case $1 in
-  --readelf) readelf=$2 ;;
-  --def) def=$2 ;;
-  --compile-commands) commands=$2 ;;
-  --fortified) fortified=$2 ;;
-  *) usage "check-elf.sh linkage|globals|hardening [--readelf R] [--compile-commands J] [--fortified C] BINARY" ;;
-  esac
-  shift 2
-done
+readelf=readelf def='' compile_commands='' fortified=''
+take_options "readelf def compile-commands fortified" "$@"
+shift "$taken"
 [ $# -eq 1 ] || usage "check-elf.sh MODE [OPTION VALUE]... BINARY"
 binary=$1
 need "$readelf" binutils
@@ -64,12 +56,12 @@ globals)
   done
   ;;
 hardening)
-  [ -n "$fortified" ] && [ -f "$commands" ] ||
+  [ -n "$fortified" ] && [ -f "$compile_commands" ] ||
     usage "check-elf.sh hardening --readelf R --compile-commands JSON --fortified CALL BINARY"
   # What the compiler was given for the probe's source, as the build ran it: the
   # last of contradicting options wins.
-  command=$(awk '/"command":/ { line = $0 } /"file":/ && /\/src\/eglprobe\.cpp"/ { print line }' "$commands")
-  [ -n "$command" ] || { echo "$commands: no compile command for src/eglprobe.cpp"; exit 1; }
+  command=$(awk '/"command":/ { line = $0 } /"file":/ && /\/src\/eglprobe\.cpp"/ { print line }' "$compile_commands")
+  [ -n "$command" ] || { echo "$compile_commands: no compile command for src/eglprobe.cpp"; exit 1; }
   last() { echo "$command" | tr ' ' '\n' | grep -E -x -- "$1" | tail -n 1; }
   [ "$(last '-f(no-)?stack-protector(-strong|-all)?')" = -fstack-protector-strong ] ||
     fail "was not compiled with -fstack-protector-strong"

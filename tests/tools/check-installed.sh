@@ -11,15 +11,9 @@ set -eu
 mode=${1:-}
 [ $# -gt 0 ] && shift
 deb=''
-while [ $# -gt 0 ]; do
-  [ $# -ge 2 ] || usage "check-installed.sh install|remove --deb DEB"
-  case $1 in
-  --deb) deb=$2 ;;
-  *) usage "check-installed.sh: unknown option $1" ;;
-  esac
-  shift 2
-done
-case $mode in install | remove) ;; *) usage "check-installed.sh install|remove --deb DEB" ;; esac
+take_options deb "$@"
+shift "$taken"
+case "$# $mode" in "0 install" | "0 remove") ;; *) usage "check-installed.sh install|remove --deb DEB" ;; esac
 
 [ -f /etc/eglprobe-root ] || {
   echo "refusing to change this system: it is not a root file system made for the tests (no /etc/eglprobe-root)"

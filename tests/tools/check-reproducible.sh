@@ -8,16 +8,8 @@
 set -eu
 . "$(dirname "$0")/lib.sh"
 
-while [ $# -gt 0 ]; do
-  case $1 in
-  --source) source=$2 ;;
-  --scratch) scratch=$2 ;;
-  --cmake) cmake=$2 ;;
-  --) shift; break ;;
-  *) usage "check-reproducible.sh: unknown option $1" ;;
-  esac
-  shift 2
-done
+take_options "source scratch cmake" "$@"
+shift "$taken"
 : "${source:?--source is missing}" "${scratch:?--scratch is missing}"
 : "${cmake:?--cmake is missing}"
 cpack="$(dirname "$cmake")/cpack"

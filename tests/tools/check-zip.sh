@@ -9,11 +9,9 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
-while [ $# -gt 0 ]; do
-  [ $# -ge 2 ] || usage "check-zip.sh --OPTION VALUE..."
-  take_option "cpack build scratch version installed-files standin windres" "$1" "$2"
-  shift 2
-done
+take_options "cpack build scratch version installed-files standin windres" "$@"
+shift "$taken"
+[ $# -eq 0 ] || usage "check-zip.sh --OPTION VALUE..."
 : "${cpack:?--cpack is missing}" "${build:?--build is missing}" "${scratch:?--scratch is missing}"
 : "${version:?--version is missing}" "${installed_files:?--installed-files is missing}"
 : "${standin:?--standin is missing}" "${windres:?--windres is missing}"

@@ -32,15 +32,30 @@ usage() {
   exit 2
 }
 
-# take_option NAMES --NAME VALUE: sets the variable NAME (dashes as underscores)
-# to VALUE, where NAME is one of the space-separated NAMES; any other option is a
-# usage error. The tools' options are all --NAME VALUE pairs.
-take_option() {
-  name=${2#--}
-  case "$2 $name" in --*) ;; *) usage "not an option: $2" ;; esac
-  case " $1 " in *" $name "*) ;; *) usage "unknown option $2" ;; esac
-  # Only a listed name reaches eval, and the value goes through unexpanded.
-  eval "$(echo "$name" | tr - _)=\$3"
+# take_options NAMES ARG...: the tools' options are --NAME VALUE pairs. Reads
+# them from the front of ARG..., up to the end, a "--" (read too) or the first
+# word that is not an option, and sets each variable NAME (dashes as
+# underscores) to its VALUE, where NAME is one of the space-separated NAMES; any
+# other option is a usage error. $taken is how many words it read, for the
+# caller to shift.
+take_options() {
+  names=$1
+  shift
+  taken=0
+  while [ $# -gt 0 ]; do
+    case $1 in
+    --) taken=$((taken + 1)); return 0 ;;
+    --*) ;;
+    *) return 0 ;;
+    esac
+    [ $# -ge 2 ] || usage "$1 needs a value"
+    name=${1#--}
+    case " $names " in *" $name "*) ;; *) usage "unknown option $1" ;; esac
+    # Only a listed name reaches eval, and the value goes through unexpanded.
+    eval "$(echo "$name" | tr - _)=\$2"
+    shift 2
+    taken=$((taken + 2))
+  done
 }
 
 # make_package CPACK BUILD_DIR GENERATOR SCRATCH: the build's package, made by

@@ -8,24 +8,17 @@ set -eu
 
 gate=${1:-}
 [ $# -gt 0 ] && shift
-source='' commands='' page=''
-while [ $# -gt 0 ]; do
-  [ $# -ge 2 ] || usage "lint.sh GATE --OPTION VALUE..."
-  case $1 in
-  --source) source=$2 ;;
-  --compile-commands) commands=$2 ;;
-  --page) page=$2 ;;
-  *) usage "lint.sh: unknown option $1" ;;
-  esac
-  shift 2
-done
+source='' compile_commands='' page=''
+take_options "source compile-commands page" "$@"
+shift "$taken"
+[ $# -eq 0 ] || usage "lint.sh GATE --OPTION VALUE..."
 
 # The project's own sources that the build compiles: none of CMake's generated
 # ones, which live in the build tree.
 sources() {
-  [ -f "$commands" ] || { echo "no $commands: configure the build first" >&2; exit 1; }
-  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$commands" | grep -F "$source/" |
-    grep -v -F "$(dirname "$commands")/" | sort -u
+  [ -f "$compile_commands" ] || { echo "no $compile_commands: configure the build first" >&2; exit 1; }
+  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$compile_commands" | grep -F "$source/" |
+    grep -v -F "$(dirname "$compile_commands")/" | sort -u
 }
 
 case $gate in
@@ -37,7 +30,7 @@ format)
 tidy)
   need clang-tidy clang-tidy
   # shellcheck disable=SC2046 # file names have no spaces
-  out=$(cd "$source" && clang-tidy -p "$(dirname "$commands")" --quiet $(sources) 2>&1) || status=$?
+  out=$(cd "$source" && clang-tidy -p "$(dirname "$compile_commands")" --quiet $(sources) 2>&1) || status=$?
   # Without clang-tidy's count of the system headers' warnings it did not show.
   printf '%s\n' "$out" | grep -v -E '^[0-9]+ warnings? generated\.$' || true
   exit $status
@@ -45,7 +38,7 @@ tidy)
 cppcheck)
   need cppcheck cppcheck
   # The build's own compile commands: one configuration, the one that is built.
-  cppcheck --project="$commands" --quiet --error-exitcode=1 --inline-suppr \
+  cppcheck --project="$compile_commands" --quiet --error-exitcode=1 --inline-suppr \
     --enable=warning,style,performance,portability --suppress=missingIncludeSystem
   ;;
 man)

@@ -16,17 +16,11 @@ set -eu
 
 action=${1:-}
 [ $# -gt 0 ] && shift
-wine='' server=''
-while [ $# -gt 0 ]; do
-  case $1 in
-  --wine) wine=$2; shift 2 ;;
-  --wineserver) server=$2; shift 2 ;;
-  --) shift; break ;;
-  *) usage "wine-session.sh start|stop|run --wine WINE --wineserver WINESERVER [-- COMMAND...]" ;;
-  esac
-done
+wine='' wineserver=''
+take_options "wine wineserver" "$@"
+shift "$taken"
 : "${WINEPREFIX:?WINEPREFIX is not set}"
-for tool in "$wine" "$server"; do
+for tool in "$wine" "$wineserver"; do
   [ -x "$tool" ] || { echo "'$tool' not found: install Debian's wine64" >&2; exit 127; }
 done
 
@@ -38,7 +32,7 @@ start() {
   # A server that an interrupted run left on this prefix would refuse a new one
   # (wineserver -p fails, saying nothing): it is ended first.
   stop
-  "$server" -p120 </dev/null >"$log" 2>&1 ||
+  "$wineserver" -p120 </dev/null >"$log" 2>&1 ||
     { echo "wineserver -p120 would not start for $WINEPREFIX:" >&2; cat "$log" >&2; exit 1; }
   # Makes the prefix the first time, and starts the session's desktop.
   "$wine" wineboot --init </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
@@ -48,8 +42,8 @@ start() {
   [ $status -eq 7 ] || { echo "wine cmd /c exit 7 gave $status, not 7:" >&2; cat "$log" >&2; exit 1; }
 }
 stop() {
-  "$server" -k 2>/dev/null || :
-  "$server" -w 2>/dev/null || :
+  "$wineserver" -k 2>/dev/null || :
+  "$wineserver" -w 2>/dev/null || :
 }
 
 case $action in

@@ -29,6 +29,13 @@ function(add_labelled_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${label})
 endfunction()
 
+# Rows pass add_probe_test STDOUT "" and STDERR "", which it reads as
+# "${opt_STDOUT}": empty either way, so CMake 3.31's choice (CMP0174) between
+# unset and empty changes nothing.
+if(POLICY CMP0174)
+  cmake_policy(SET CMP0174 NEW)
+endif()
+
 # Registers one run of eglprobe, which tools/run-probe.sh runs and checks byte
 # for byte: exit status, standard output, standard error and, against the
 # stand-in, its call record. The command that runs (wrappers, emulator, probe,

@@ -1,5 +1,5 @@
 # Cross build for 64-bit Windows in the MSVC dialect, on Debian: clang-cl,
-# lld-link, llvm-rc and llvm-dlltool (Debian: clang, lld, llvm) for
+# lld-link, llvm-rc and llvm-dlltool (Debian: clang-tools, lld, llvm) for
 # x86_64-pc-windows-msvc, against Wine's substitute for the Windows SDK
 # (Debian: libwine-dev): its C runtime and Windows headers, and its PE import
 # libraries. The .exe imports ucrtbase.dll, the C runtime of MSVC builds. Tests
@@ -8,16 +8,46 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
-find_program(CLANG_CL NAMES clang-cl clang-cl-14 REQUIRED DOC "clang-cl, from Debian's clang")
-find_program(LLD_LINK NAMES lld-link lld-link-14 REQUIRED DOC "lld-link, from Debian's lld")
+# clang-cl: the unsuffixed name, else the newest clang-cl-NN (Debian has only
+# those: clang-tools-19 gives clang-cl-19 and /usr/lib/llvm-19/bin/clang-cl).
+# The other tools come from that same LLVM, beside the clang it runs: another
+# LLVM's linker may not read its objects. CMake's own checks re-read this file
+# with a cache of their own; CLANG_CL goes along, so that they use the same one
+# even when it was given on the command line.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CLANG_CL)
+find_program(CLANG_CL NAMES clang-cl DOC "clang-cl, from Debian's clang-tools")
+if(NOT CLANG_CL)
+  # In PATH's order (one glob sorts what it finds), then where Debian keeps them.
+  string(REPLACE ":" ";" path "$ENV{PATH}")
+  set(candidates "")
+  foreach(pattern IN LISTS path ITEMS /usr/lib/llvm-*/bin)
+    file(GLOB found "${pattern}/clang-cl*")
+    list(APPEND candidates ${found})
+  endforeach()
+  set(newest "")
+  foreach(candidate IN LISTS candidates)
+    if(candidate MATCHES "(/clang-cl-|/llvm-)([0-9][0-9.]*)(/bin/clang-cl)?$" AND EXISTS "${candidate}"
+        AND NOT IS_DIRECTORY "${candidate}" AND CMAKE_MATCH_2 VERSION_GREATER newest)
+      set(newest "${CMAKE_MATCH_2}")
+      set(CLANG_CL "${candidate}" CACHE FILEPATH "clang-cl, from Debian's clang-tools" FORCE)
+    endif()
+  endforeach()
+endif()
+if(NOT CLANG_CL)
+  message(FATAL_ERROR "clang-cl not found: install Debian's clang-tools, lld and llvm")
+endif()
+file(REAL_PATH "${CLANG_CL}" clang)
+get_filename_component(llvm "${clang}" DIRECTORY)
+set(beside PATHS "${llvm}" NO_DEFAULT_PATH)
+find_program(LLD_LINK lld-link ${beside} REQUIRED DOC "lld-link, from Debian's lld")
+find_program(CMAKE_RC_COMPILER llvm-rc ${beside} REQUIRED)
+find_program(CMAKE_AR llvm-lib ${beside} REQUIRED)
+find_program(CMAKE_MT llvm-mt ${beside})
+# llvm-lib 14 cannot make an import library from a .def; llvm-dlltool can.
+find_program(CMAKE_DLLTOOL llvm-dlltool ${beside} REQUIRED)
 set(CMAKE_CXX_COMPILER "${CLANG_CL}")
 set(CMAKE_CXX_COMPILER_TARGET x86_64-pc-windows-msvc)
 set(CMAKE_LINKER "${LLD_LINK}")
-find_program(CMAKE_RC_COMPILER NAMES llvm-rc llvm-rc-14 REQUIRED)
-find_program(CMAKE_AR NAMES llvm-lib llvm-lib-14 REQUIRED)
-find_program(CMAKE_MT NAMES llvm-mt llvm-mt-14)
-# llvm-lib 14 cannot make an import library from a .def; llvm-dlltool can.
-find_program(CMAKE_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
 
 set(wine_include /usr/include/wine/wine)
 set(wine_lib /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)

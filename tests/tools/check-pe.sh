@@ -6,22 +6,23 @@
 # LIBEGL_DEF is the list of calls the .exe must import from libEGL.dll, by name;
 # CRT the C runtime DLL it must use: msvcrt.dll (MinGW) or ucrtbase.dll (MSVC).
 set -eu
+# shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-tool='' def='' version='' crt=''
-while [ $# -gt 1 ]; do
-  case $1 in
-  --objdump | --windres) tool=$2 ;;
-  --def) def=$2 ;;
-  --crt) crt=$2 ;;
-  --version) version=$2 ;;
-  *) break ;;
-  esac
-  shift 2
-done
-[ -n "$tool" ] && [ $# -gt 0 ] || usage "check-pe.sh imports|dll-imports|version [OPTION VALUE]... FILE..."
+objdump='' windres='' def='' crt='' version=''
+take_options "objdump windres def crt version" "$@"
+shift "$taken"
+case $mode in
+imports) tool=$objdump files=1 ;;
+dll-imports) tool=$objdump files=any ;;
+version) tool=$windres files=1 ;;
+*) usage "check-pe.sh imports|dll-imports|version [OPTION VALUE]... FILE..." ;;
+esac
+if [ -z "$tool" ] || [ $# -eq 0 ] || { [ "$files" = 1 ] && [ $# -gt 1 ]; }; then
+  usage "check-pe.sh imports|dll-imports|version [OPTION VALUE]... FILE..."
+fi
 need "$tool" binutils-mingw-w64-x86-64
 binary=$1
 fail() { echo "$binary: $*"; status=1; }
@@ -29,7 +30,7 @@ dlls_of() { "$tool" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:uppe
 
 case $mode in
 imports)
-  [ -f "$def" ] && [ -n "$crt" ] || usage "check-pe.sh imports --objdump OBJDUMP --def LIBEGL_DEF --crt CRT EXE"
+  { [ -f "$def" ] && [ -n "$crt" ]; } || usage "check-pe.sh imports --objdump OBJDUMP --def LIBEGL_DEF --crt CRT EXE"
   dlls=$(dlls_of "$binary" | words)
   for dll in libegl.dll "$crt"; do
     case " $dlls " in *" $dll "*) ;; *) fail "does not import $dll" ;; esac
@@ -45,16 +46,34 @@ imports)
   done
 
   want=$(def_exports "$def")
-  # objdump lists an import by name as VMA, hint and name, and one by ordinal
-  # as VMA, ordinal and "<none>": an ordinal means another function in another
-  # libEGL.dll.
+  # Each DLL's imports come under a header that names their columns, and
+  # binutils has changed it: 2.40 has "vma: Hint/Ord Member-Name Bound-To", the
+  # ordinal in hex; 2.44 "vma: Ordinal Hint Member-Name Bound-To", in decimal.
+  # A name of "<none>" is an import by ordinal, which means another function in
+  # another libEGL.dll.
   imports=$("$tool" -p "$binary" | awk '
-    /DLL Name:/ { from_egl = (tolower($3) == "libegl.dll"); next }
+    function number(text, base, n, i) {
+      for (i = 1; i <= length(text); i++) n = n * base + index("0123456789abcdef", substr(text, i, 1)) - 1
+      return n
+    }
+    /DLL Name:/ { from_egl = (tolower($3) == "libegl.dll"); name = ordinal = 0; next }
     NF == 0 { from_egl = 0 }
-    from_egl && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print ($3 == "<none>" ? "ordinal:" ($2 + 0) : $3) }')
+    !from_egl { next }
+    $1 == "vma:" {
+      for (i = 2; i <= NF; i++) {
+        if ($i == "Member-Name") name = i
+        if ($i == "Hint/Ord") { ordinal = i; base = 16 }
+        if ($i == "Ordinal") { ordinal = i; base = 10 }
+      }
+      if (!name || !ordinal) { print "header:" $0; from_egl = 0 }
+      next
+    }
+    name && $1 ~ /^[0-9a-f]+$/ { print ($name == "<none>" ? "ordinal:" number(tolower($ordinal), base) : $name) }')
+  header=$(echo "$imports" | sed -n 's/^header:[[:space:]]*//p')
+  [ -z "$header" ] || fail "has libEGL.dll's imports under '$header', columns this check does not know"
   by_ordinal=$(echo "$imports" | grep '^ordinal:' | words)
   [ -z "$by_ordinal" ] || fail "imports from libEGL.dll by ordinal ($by_ordinal), so only one particular libEGL.dll fits"
-  egl=$(echo "$imports" | grep -v '^ordinal:' | words)
+  egl=$(echo "$imports" | grep -v '^ordinal:\|^header:' | words)
   [ "$egl" = "$want" ] || fail "imports '$egl' from libEGL.dll by name, want '$want'"
   ;;
 dll-imports)
@@ -85,4 +104,4 @@ version)
   ;;
 *) usage "check-pe.sh imports|dll-imports|version ..." ;;
 esac
-exit $status
+exit "$status"

@@ -22,10 +22,11 @@ cross="g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-use
 for arch in i386 arm64 armhf; do
   cross="$cross libegl-dev:$arch libegl-mesa0:$arch libgl1-mesa-dri:$arch"
 done
-# Mesa's EGL for Windows, built from Debian's source package; ANGLE's, fetched
-# with npm over TLS and checked with openssl.
+# Mesa's EGL for Windows, built from Debian's source package (Mesa 25's build
+# needs python3-yaml too); ANGLE's, fetched with npm over TLS and checked with
+# openssl.
 windows="g++-mingw-w64-x86-64 wine64"
-windows_egl="meson ninja-build python3-mako bison flex dpkg-dev patch openssl ca-certificates"
+windows_egl="meson ninja-build python3-mako python3-yaml bison flex dpkg-dev patch openssl ca-certificates"
 # npm comes with Node.js where it is installed from elsewhere; Debian's npm
 # package would replace that.
 command -v npm >/dev/null || windows_egl="$windows_egl npm"

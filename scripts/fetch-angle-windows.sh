@@ -26,10 +26,12 @@ for tool in npm openssl tar; do
   command -v "$tool" >/dev/null || { echo "$tool not found: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-rm -rf "$folder/download" "$folder/bin" "$folder/include"
+rm -rf "${folder:?}/download" "${folder:?}/bin" "${folder:?}/include"
 mkdir -p "$folder/download"
 echo "Fetching $package from the npm registry"
-(cd "$folder/download" && npm pack "$package" >"$folder/download/npm.log" 2>&1) ||
+# npm's cache and logs stay in the download folder, not in the home folder.
+(cd "$folder/download" && npm pack --cache "$folder/download/npm-cache" "$package" \
+  >"$folder/download/npm.log" 2>&1) ||
   { cat "$folder/download/npm.log" >&2; echo "npm pack $package failed" >&2; exit 1; }
 tarball="$folder/download/gl-8.1.6.tgz"
 [ -f "$tarball" ] || { echo "npm pack left no $tarball" >&2; exit 1; }

@@ -106,6 +106,8 @@ function(add_probe_test name)
     standin_kept_out()
   endif()
   list(APPEND environment ${standin_environment})
+  # A real Mesa keeps its shader cache in the test's folder, not the home folder.
+  list(APPEND environment "MESA_SHADER_CACHE_DIR=set:${dir}/mesa-shader-cache")
 
   set(prefix ${opt_PREFIX})
   set(fixtures "")
@@ -237,9 +239,10 @@ include("${CMAKE_CURRENT_SOURCE_DIR}/standin/standin.cmake")
 # --- Wine (Windows builds) -------------------------------------------------------
 
 # One prefix in the build tree and one Wine server for the whole run (fixture
-# wine), no dialogs for Mono or Gecko, no display, and none of Wine's own
-# messages in the probe's standard error. Without a shared server, every run of
-# the probe would start and stop Wine afresh, and the table would take minutes.
+# wine), no dialogs for Mono or Gecko, no menu entries in the home folder, no
+# display, and none of Wine's own messages in the probe's standard error.
+# Without a shared server, every run of the probe would start and stop Wine
+# afresh, and the table would take minutes.
 if(WIN32)
   # WINE64 is the toolchain's, and the emulator.
   get_filename_component(wine_dir "${WINE64}" DIRECTORY)
@@ -248,9 +251,16 @@ if(WIN32)
   set(wine_tools --wine "${WINE64}" --wineserver "${WINESERVER}")
   set(wine_environment
     "WINEDEBUG=set:-all"
-    "WINEDLLOVERRIDES=set:mscoree,mshtml="
+    "WINEDLLOVERRIDES=set:mscoree,mshtml,winemenubuilder.exe="
     "DISPLAY=unset:"
     "WAYLAND_DISPLAY=unset:")
+  # Debian's Wine keeps its server's socket folder in TMPDIR, where the run
+  # points that (scripts/test.sh); but Debian 13's Wine 10 server aborts, "free():
+  # invalid pointer", whenever TMPDIR is set at all, and so gets /tmp.
+  execute_process(COMMAND "${WINE64}" --version OUTPUT_VARIABLE wine_version ERROR_QUIET)
+  if(wine_version MATCHES "^wine-([0-9]+)" AND CMAKE_MATCH_1 GREATER_EQUAL 10)
+    list(APPEND wine_environment "TMPDIR=unset:")
+  endif()
   foreach(action start stop)
     add_labelled_test(wine.${action} COMMAND sh "${tools}/wine-session.sh" ${action} ${wine_tools})
     set_tests_properties(wine.${action} PROPERTIES ENVIRONMENT_MODIFICATION

@@ -1,82 +1,182 @@
 #!/bin/sh
-# Builds and tests eglprobe on Debian 13 (trixie) with Debian 13's own compiler,
-# CMake, linters, Mesa, Xvfb and weston: the native Linux suite (preset
-# ci-debian13, in build/ci-debian13), and the .deb that the ci build made here
-# (build/ci first), installed there with apt-get and run as a user would.
-#   test-debian13.sh [COMMAND...]   (default: the ci-debian13 workflow)
-# The Debian 13 root file system is made once from the Debian archive this
-# machine's apt uses (its signatures checked with debian-archive-keyring), into
-# build/debian13-root, and kept: a later run reuses it. Everything that mounts
-# runs in a private mount and PID namespace of its own, so no mount outlives
-# the run, even when it fails or is killed. Needs root (CI runs as root).
+# Runs the whole suite on Debian 13 (trixie), as a contributor's Debian 13
+# machine runs it: a root file system made once (minbase, then this project's
+# scripts/install-deps.sh run inside it), holding a copy of this source tree of
+# its own, where scripts/install-deps.sh and scripts/test.sh run.
+#   test-debian13.sh [--deb DEB] [COMMAND...]
+#   test-debian13.sh --remove      removes the root, whatever its state
+# DEB is a .deb made on this machine, handed in for the tests that install it
+# there (EGLPROBE_INSTALL_DEB); COMMAND runs inside the root, from the copy,
+# instead of those two scripts.
+#
+# Everything lives in build/debian13: the root, and in it the copy (/eglprobe),
+# whose build/ holds the root's own build trees, Mesa and ANGLE. A later run
+# reuses the root and refreshes the copy from the working tree, uncommitted
+# changes included. Run as root or as an ordinary user alike: for a user, the
+# root is made and entered in a user namespace whose root is that user (through
+# newuidmap), and always in private mount and PID namespaces, so that no mount and no process outlives the run, even a killed
+# one. After each step every file in it is given back to the namespace's root,
+# so that `rm -rf build` as the user who ran it works.
+# Exit status: 0 passed, 1 failed, 2 usage, 10 not needed (this machine is
+# Debian 13 already), 11 not run (this kernel allows no user namespaces).
 set -eu
 cd "$(dirname "$0")/.."
 source=$(pwd)
-root=$source/build/debian13-root
+top=$source/build/debian13
+root=$top/root
 suite=trixie
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-# What the root holds besides minbase: the native Linux build's packages.
-packages=$(scripts/install-deps.sh --list linux)
-# Written last, once the root is complete: what it was made with.
-made="$root/etc/eglprobe-root"
-want="Debian $suite: $packages"
 
 die() {
   echo "test-debian13.sh: $*" >&2
   exit 1
 }
+usage() {
+  echo "usage: test-debian13.sh [--deb DEB] [COMMAND...] | --remove" >&2
+  exit 2
+}
 
-[ "$(id -u)" -eq 0 ] || die "needs root: it makes a Debian 13 root file system and mounts inside it"
+deb='' remove=no
+while [ $# -gt 0 ]; do
+  case $1 in
+  --deb) [ $# -ge 2 ] || usage; deb=$2; shift 2 ;;
+  --remove) remove=yes; shift ;;
+  --) shift; break ;;
+  -*) usage ;;
+  *) break ;;
+  esac
+done
+if [ -n "$deb" ]; then
+  [ -f "$deb" ] || die "no $deb"
+  deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
+fi
+
+# shellcheck disable=SC1091 # the running system's own
+if [ $remove = no ] && [ -f /etc/os-release ] && (. /etc/os-release && [ "$ID $VERSION_ID" = "debian 13" ]); then
+  echo "test-debian13.sh: not needed: this machine is Debian 13 already"
+  exit 10
+fi
+
+# A user enters a user namespace of its own, with the user as its root and the
+# subordinate ids of /etc/subuid and /etc/subgid as the rest; root needs none.
+if [ "$(id -u)" -eq 0 ]; then
+  userns=""
+else
+  userns="--map-auto --map-root-user"
+  command -v newuidmap >/dev/null || die "newuidmap not found: run scripts/install-deps.sh (Debian's uidmap)"
+fi
 for tool in mmdebstrap unshare chroot; do
   command -v $tool >/dev/null || die "$tool not found: run scripts/install-deps.sh"
 done
 [ -f $keyring ] || die "no $keyring: run scripts/install-deps.sh"
+# A cheap try first: a refused --map-auto can leave its helper behind.
+if [ -n "$userns" ] && ! unshare --user --map-root-user true 2>/dev/null; then
+  echo "test-debian13.sh: not run: this kernel allows no user namespaces here" \
+    "(see sysctl user.max_user_namespaces and, on Debian, kernel.unprivileged_userns_clone," \
+    "or an AppArmor restriction such as kernel.apparmor_restrict_unprivileged_userns)" >&2
+  exit 11
+fi
 
-# Nothing is mounted in this namespace, and a deletion must not leave the root's
-# file system whatever happens.
-remove() {
-  rm -rf --one-file-system "$1"
+# in_namespace SCRIPT ARG...: runs the sh SCRIPT as the namespace's root, in
+# mount and PID namespaces of its own. Its PID 1 ignores INT and TERM, and
+# unshare does not pass them on: a run stopped with either ends with KILL, and
+# --kill-child takes everything inside with it.
+in_namespace() {
+  # shellcheck disable=SC2086 # $userns is several options
+  unshare $userns --mount --propagation private --pid --fork --kill-child sh -euc "$@" &
+  child=$!
+  trap 'kill -KILL $child 2>/dev/null; exit 130' INT TERM HUP
+  status=0
+  wait $child || status=$?
+  trap - INT TERM HUP
+  return $status
 }
 
-if [ ! -f "$made" ] || [ "$(cat "$made")" != "$want" ]; then
+# What the namespace's other ids own (apt's, man's, shadow's) goes back to its
+# root, so that the user owns every file.
+# shellcheck disable=SC2016 # expanded inside the namespace
+own='find "$1" -xdev \( ! -user 0 -o ! -group 0 \) -exec chown -h 0:0 {} +'
+
+[ ! -e "$top" ] || in_namespace "$own" sh "$top" ||
+  die "could not give back the files of $top"
+if [ $remove = yes ]; then
+  # shellcheck disable=SC2016 # expanded inside the namespace
+  in_namespace 'rm -rf --one-file-system "$1"' sh "$top"
+  exit 0
+fi
+
+# Written last, once the root is complete.
+made="$root/etc/eglprobe-root"
+if [ ! -f "$made" ]; then
   # The mirror that this machine's apt takes Debian's own packages from.
   # shellcheck disable=SC2016 # $(...) is apt's own field syntax
   mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' 'Target-Of: deb' | head -n 1)
   [ -n "$mirror" ] || die "apt names no Debian archive to make the root from"
   echo "Making a Debian 13 root file system in $root from $mirror (once)"
-  remove "$root.new"
-  remove "$root"
-  mkdir -p "$(dirname "$root")"
-  # mmdebstrap mounts inside the new root while it installs; the namespace takes
-  # those mounts with it.
-  # shellcheck disable=SC2086 # one word a package
-  unshare --mount --propagation private --pid --fork --kill-child \
-    mmdebstrap --quiet --mode=root --variant=minbase --keyring=$keyring \
-    --skip=cleanup/apt/lists --include="$(echo $packages | tr ' ' ,)" \
-    $suite "$root.new" "$mirror" ||
+  mkdir -p "$top/tmp"
+  # Minbase as a contributor starts with; apt downloads as root, so that no
+  # other id owns its files. mmdebstrap sees root and mounts inside the new
+  # root while it installs; the namespace takes those mounts with it. A user
+  # namespace may not mount /sys, which nothing here needs.
+  # shellcheck disable=SC2016 # expanded inside the namespace
+  TMPDIR=$top/tmp in_namespace '
+    rm -rf --one-file-system "$1.new" "$1"
+    mmdebstrap --quiet --mode=root --variant=minbase --keyring="$2" --skip=chroot/mount/sys \
+      --skip=cleanup/apt/lists --include=ca-certificates \
+      --aptopt="APT::Sandbox::User \"root\"" --aptopt="APT::Keep-Downloaded-Packages \"false\"" \
+      "$3" "$1.new" "$4"
+    echo "Debian $3, made by scripts/test-debian13.sh" >"$1.new/etc/eglprobe-root"
+    mv "$1.new" "$1"' sh "$root" "$keyring" "$suite" "$mirror" ||
     die "could not make the Debian 13 root file system"
-  echo "$want" >"$root.new/etc/eglprobe-root"
-  mv "$root.new" "$root"
+  in_namespace "$own" sh "$top"
 fi
 
-[ $# -gt 0 ] || set -- cmake --workflow --preset ci-debian13
+# The copy of the source: the working tree's files, tracked or new but not
+# ignored, in place of the last run's; its build/ stays.
+find "$root/eglprobe" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf --one-file-system {} + 2>/dev/null || :
+mkdir -p "$root/eglprobe"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$source" ls-files -z --cached --others --exclude-standard |
+    tar -C "$source" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$root/eglprobe" -xf -
+else
+  tar -C "$source" --exclude=./build -cf - . | tar -C "$root/eglprobe" -xf -
+fi
+# The one thing handed in: the .deb, by name.
+rm -rf "$root/handed-in"
+environment=""
+if [ -n "$deb" ]; then
+  mkdir -p "$root/handed-in"
+  cp "$deb" "$root/handed-in/"
+  environment="EGLPROBE_INSTALL_DEB=/handed-in/$(basename "$deb")"
+fi
+# The root trusts what this machine trusts: its local certificate authorities.
+rm -rf "$root/usr/local/share/ca-certificates"
+mkdir -p "$root/usr/local/share/ca-certificates"
+if [ -d /usr/local/share/ca-certificates ]; then
+  cp -R /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 
-# Inside: /dev and /proc of the namespace's own, the source tree at /eglprobe
-# (and with it build/), and a /tmp of the run's own. The environment is a plain
-# one, as a new login's, plus the build's parallelism.
+[ $# -gt 0 ] || set -- sh -c 'scripts/install-deps.sh && scripts/test.sh'
+
+# Inside: /dev and /proc of the namespace's own and a /tmp of the run's own; a
+# plain environment, as a new login's, plus the build's parallelism and CI.
 jobs=$(nproc 2>/dev/null || echo 2)
-# shellcheck disable=SC2016 # expanded by the inner shell
-unshare --mount --propagation private --pid --fork --kill-child sh -euc '
-  root=$1 source=$2 jobs=$3
+status=0
+# shellcheck disable=SC2016 # expanded inside the namespace
+in_namespace '
+  root=$1 jobs=$2 environment=$3
   shift 3
   mount --rbind /dev "$root/dev"
   mount -t proc proc "$root/proc"
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-  mkdir -p "$root/eglprobe"
-  mount --bind "$source" "$root/eglprobe"
-  exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+  chroot "$root" update-ca-certificates --fresh >/dev/null 2>&1 || { echo "update-ca-certificates failed in the root" >&2; exit 1; }
+  status=0
+  # shellcheck disable=SC2086 # one VAR=VALUE or none
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CI="${CI:-}" \
     CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" \
-    CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" \
-    sh -c "cd /eglprobe && exec \"\$@\"" sh "$@"
-' sh "$root" "$source" "$jobs" "$@"
+    CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" $environment \
+    sh -c "cd /eglprobe && exec \"\$@\"" sh "$@" || status=$?
+  exit $status' sh "$root" "$jobs" "$environment" "$@" || status=$?
+in_namespace "$own" sh "$top" || die "could not give back the files of $top"
+exit $status

@@ -1,19 +1,20 @@
-# An eglprobe .deb made elsewhere (label installed): the ci build's, from a Debian
-# 12 host, installed on this machine with apt-get, which resolves its
-# dependencies from this machine's archive; its manual page found by man; the
-# installed /usr/bin/eglprobe run against this machine's Mesa (surfaceless, X11
-# under Xvfb, a headless weston); and apt-get remove leaving none of its files.
-# Registered only where EGLPROBE_INSTALL_DEB_DIR names the .deb's folder, as the
-# ci-debian13 preset does: installing changes the system, so the tool refuses
-# outside a root file system made for the tests.
+# An eglprobe .deb made elsewhere (label installed): the Debian 12 host's ci
+# build's, handed into the Debian 13 root by scripts/test-debian13.sh, installed
+# on this machine with apt-get, which resolves its dependencies from this
+# machine's archive; its manual page found by man; the installed
+# /usr/bin/eglprobe run against this machine's Mesa (surfaceless, X11 under
+# Xvfb, a headless weston); and apt-get remove leaving none of its files.
+# Registered only where EGLPROBE_INSTALL_DEB names the .deb, as the ci preset
+# does from the environment variable of that name: installing changes the
+# system, so the tool refuses outside a root file system made for the tests.
 
-set(EGLPROBE_INSTALL_DEB_DIR "" CACHE PATH
-  "Folder of an eglprobe .deb of this version and architecture to install and test (only in a test root)")
-if(NOT EGLPROBE_INSTALL_DEB_DIR OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
+set(EGLPROBE_INSTALL_DEB "" CACHE FILEPATH
+  "An eglprobe .deb of this architecture to install and test (only in a test root)")
+if(NOT EGLPROBE_INSTALL_DEB OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
   return()
 endif()
 
-set(deb "${EGLPROBE_INSTALL_DEB_DIR}/eglprobe_${PROJECT_VERSION}_${deb_arch}.deb")
+set(deb "${EGLPROBE_INSTALL_DEB}")
 foreach(step install remove)
   add_labelled_test(installed.apt-${step} COMMAND sh "${tools}/check-installed.sh" ${step} --deb "${deb}")
 endforeach()

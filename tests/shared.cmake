@@ -253,7 +253,13 @@ if(WIN32)
     "WINEDEBUG=set:-all"
     "WINEDLLOVERRIDES=set:mscoree,mshtml,winemenubuilder.exe="
     "DISPLAY=unset:"
-    "WAYLAND_DISPLAY=unset:")
+    "WAYLAND_DISPLAY=unset:"
+    # Wine 10 looks for a Wayland compositor too: an empty runtime folder of
+    # the build's own holds none, where no folder at all has libwayland say so
+    # on standard error, and the user's own may hold theirs.
+    "XDG_RUNTIME_DIR=set:${CMAKE_CURRENT_BINARY_DIR}/wine-runtime")
+  file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/wine-runtime")
+  file(CHMOD "${CMAKE_CURRENT_BINARY_DIR}/wine-runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   # Debian's Wine keeps its server's socket folder in TMPDIR, where the run
   # points that (scripts/test.sh); but Debian 13's Wine 10 server aborts, "free():
   # invalid pointer", whenever TMPDIR is set at all, and so gets /tmp.

@@ -22,7 +22,7 @@ case "$# $mode" in "0 install" | "0 remove") ;; *) usage "check-installed.sh ins
 need apt-get apt
 need dpkg-deb dpkg
 need man man-db
-[ -f "$deb" ] || { echo "no $deb: run the ci build's tests on the host first, which make it"; exit 1; }
+[ -f "$deb" ] || { echo "no $deb: hand in a .deb with scripts/test-debian13.sh --deb"; exit 1; }
 package=$(dpkg-deb --field "$deb" Package)
 version=$(dpkg-deb --field "$deb" Version)
 log=$(mktemp)

@@ -123,8 +123,9 @@ if [ ! -f "$made" ]; then
     rm -rf --one-file-system "$1.new" "$1"
     mmdebstrap --quiet --mode=root --variant=minbase --keyring="$2" --skip=chroot/mount/sys \
       --skip=cleanup/apt/lists --include=ca-certificates \
-      --aptopt="APT::Sandbox::User \"root\"" --aptopt="APT::Keep-Downloaded-Packages \"false\"" \
-      "$3" "$1.new" "$4"
+      --aptopt="APT::Sandbox::User \"root\"" "$3" "$1.new" "$4"
+    # What apt installs later, it does not keep.
+    echo "APT::Keep-Downloaded-Packages \"false\";" >"$1.new/etc/apt/apt.conf.d/99eglprobe"
     echo "Debian $3, made by scripts/test-debian13.sh" >"$1.new/etc/eglprobe-root"
     mv "$1.new" "$1"' sh "$root" "$keyring" "$suite" "$mirror" ||
     die "could not make the Debian 13 root file system"

@@ -86,10 +86,10 @@ in_namespace() {
   unshare $userns --mount --propagation private --pid --fork --kill-child sh -euc "$@" &
   child=$!
   trap 'kill -KILL $child 2>/dev/null; exit 130' INT TERM HUP
-  status=0
-  wait $child || status=$?
+  inside=0
+  wait $child || inside=$?
   trap - INT TERM HUP
-  return $status
+  return $inside
 }
 
 # What the namespace's other ids own (apt's, man's, shadow's) goes back to its
@@ -170,11 +170,12 @@ in_namespace '
   mount --rbind /dev "$root/dev"
   mount -t proc proc "$root/proc"
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-  chroot "$root" update-ca-certificates --fresh >/dev/null 2>&1 || { echo "update-ca-certificates failed in the root" >&2; exit 1; }
+  path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+  out=$(chroot "$root" /usr/bin/env -i PATH=$path update-ca-certificates --fresh 2>&1) ||
+    { echo "$out" >&2; echo "update-ca-certificates failed in the root" >&2; exit 1; }
   status=0
   # shellcheck disable=SC2086 # one VAR=VALUE or none
-  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin CI="${CI:-}" \
+  chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$path CI="${CI:-}" \
     CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" \
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" $environment \
     sh -c "cd /eglprobe && exec \"\$@\"" sh "$@" || status=$?

@@ -78,27 +78,35 @@ if [ -n "$userns" ] && ! unshare --user --map-root-user true 2>/dev/null; then
 fi
 
 # in_namespace SCRIPT ARG...: runs the sh SCRIPT as the namespace's root, in
-# mount and PID namespaces of its own. Its PID 1 ignores INT and TERM, and
-# unshare does not pass them on: a run stopped with either ends with KILL, and
-# --kill-child takes everything inside with it.
+# mount and PID namespaces of its own.
 in_namespace() {
   # shellcheck disable=SC2086 # $userns is several options
-  unshare $userns --mount --propagation private --pid --fork --kill-child sh -euc "$@" &
+  unshare $userns --mount --propagation private --pid --fork --kill-child sh -euc "$@"
+}
+
+# What the namespace's other ids own (apt's, man's, shadow's) goes back to its
+# root, so that the user owns every file.
+give_back() {
+  # shellcheck disable=SC2016 # expanded inside the namespace
+  [ ! -e "$top" ] || in_namespace 'find "$1" -xdev \( ! -user 0 -o ! -group 0 \) -exec chown -h 0:0 {} +' \
+    sh "$top" || die "could not give back the files of $top"
+}
+
+# stoppable COMMAND...: in the background, so that INT and TERM reach this
+# script at once. The namespace's PID 1 ignores both, and unshare does not pass
+# them on: a run stopped with either ends it with KILL (--kill-child takes
+# everything inside with it), gives the files back, and exits.
+stoppable() {
+  "$@" &
   child=$!
-  trap 'kill -KILL $child 2>/dev/null; exit 130' INT TERM HUP
+  trap 'kill -KILL $child 2>/dev/null; wait $child 2>/dev/null; give_back; exit 130' INT TERM HUP
   inside=0
   wait $child || inside=$?
   trap - INT TERM HUP
   return $inside
 }
 
-# What the namespace's other ids own (apt's, man's, shadow's) goes back to its
-# root, so that the user owns every file.
-# shellcheck disable=SC2016 # expanded inside the namespace
-own='find "$1" -xdev \( ! -user 0 -o ! -group 0 \) -exec chown -h 0:0 {} +'
-
-[ ! -e "$top" ] || in_namespace "$own" sh "$top" ||
-  die "could not give back the files of $top"
+give_back
 if [ $remove = yes ]; then
   # shellcheck disable=SC2016 # expanded inside the namespace
   in_namespace 'rm -rf --one-file-system "$1"' sh "$top"
@@ -119,17 +127,17 @@ if [ ! -f "$made" ]; then
   # root while it installs; the namespace takes those mounts with it. A user
   # namespace may not mount /sys, which nothing here needs.
   # shellcheck disable=SC2016 # expanded inside the namespace
-  TMPDIR=$top/tmp in_namespace '
+  stoppable in_namespace '
     rm -rf --one-file-system "$1.new" "$1"
-    mmdebstrap --quiet --mode=root --variant=minbase --keyring="$2" --skip=chroot/mount/sys \
+    TMPDIR=$5 mmdebstrap --quiet --mode=root --variant=minbase --keyring="$2" --skip=chroot/mount/sys \
       --skip=cleanup/apt/lists --include=ca-certificates \
       --aptopt="APT::Sandbox::User \"root\"" "$3" "$1.new" "$4"
     # What apt installs later, it does not keep.
     echo "APT::Keep-Downloaded-Packages \"false\";" >"$1.new/etc/apt/apt.conf.d/99eglprobe"
     echo "Debian $3, made by scripts/test-debian13.sh" >"$1.new/etc/eglprobe-root"
-    mv "$1.new" "$1"' sh "$root" "$keyring" "$suite" "$mirror" ||
+    mv "$1.new" "$1"' sh "$root" "$keyring" "$suite" "$mirror" "$top/tmp" ||
     die "could not make the Debian 13 root file system"
-  in_namespace "$own" sh "$top"
+  give_back
 fi
 
 # The copy of the source: the working tree's files, tracked or new but not
@@ -164,7 +172,7 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
 # shellcheck disable=SC2016 # expanded inside the namespace
-in_namespace '
+stoppable in_namespace '
   root=$1 jobs=$2 environment=$3
   shift 3
   mount --rbind /dev "$root/dev"
@@ -180,5 +188,5 @@ in_namespace '
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" $environment \
     sh -c "cd /eglprobe && exec \"\$@\"" sh "$@" || status=$?
   exit $status' sh "$root" "$jobs" "$environment" "$@" || status=$?
-in_namespace "$own" sh "$top" || die "could not give back the files of $top"
+give_back
 exit $status

@@ -22,7 +22,7 @@ export TMPDIR="$top/build/tmp" XDG_CACHE_HOME="$top/build/cache"
 
 # Stopped with INT or TERM, the run ends everything it started: its process
 # group (the Debian 13 step passes KILL on into its namespaces).
-trap 'trap - INT TERM HUP; kill -TERM 0 2>/dev/null; exit 130' INT TERM HUP
+trap 'trap "" INT TERM HUP; kill -TERM 0 2>/dev/null; wait; exit 130' INT TERM HUP
 
 summary=""
 failed=0

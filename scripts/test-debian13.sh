@@ -14,9 +14,10 @@
 # reuses the root and refreshes the copy from the working tree, uncommitted
 # changes included. Run as root or as an ordinary user alike: for a user, the
 # root is made and entered in a user namespace whose root is that user (through
-# newuidmap), and always in private mount and PID namespaces, so that no mount and no process outlives the run, even a killed
-# one. After each step every file in it is given back to the namespace's root,
-# so that `rm -rf build` as the user who ran it works.
+# newuidmap), and always in private mount and PID namespaces, so that no mount
+# outlives the run, even a killed one, and a run stopped with INT or TERM ends
+# every process it started. After each step every file in it is given back to
+# the namespace's root, so that `rm -rf build` as the user who ran it works.
 # Exit status: 0 passed, 1 failed, 2 usage, 10 not needed (this machine is
 # Debian 13 already), 11 not run (this kernel allows no user namespaces).
 set -eu

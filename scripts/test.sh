@@ -35,7 +35,7 @@ step() {
   echo "=== $name: $*"
   start=$(date +%s)
   log="$logs/$name.log"
-  # In the background, so that a signal reaches the trap below at once.
+  # In the background, so that a signal reaches the trap above at once.
   { "$@"; echo $? >"$log.status"; } 2>&1 | tee "$log" &
   wait $!
   status=$(cat "$log.status")

@@ -75,47 +75,63 @@ done
 localedef -i et_EE -f UTF-8 "$scratch/locale/et_EE.UTF-8" >"$scratch/localedef.log" 2>&1 ||
   { cat "$scratch/localedef.log"; echo "could not make the et_EE.UTF-8 locale: install Debian's locales"; exit 1; }
 
+left_out() { echo "check-reproducible.sh: $*"; }
+# Host name and file order are changed in mounts, which go with a mount
+# namespace of root's own (a chroot, whose / is no mount, cannot have one;
+# reprotest unmounts them too).
+wrap=''
+if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+  wrap='unshare --mount --propagation private'
+fi
+# Whether disorderfs can mount here as this user (FUSE may be closed to a
+# container or a user namespace).
+fuse_works() {
+  mkdir -p "$scratch/fuse/tree" "$scratch/fuse/mount"
+  # shellcheck disable=SC2086,SC2016 # wrap is a command and its options; $1 and $2 are sh's
+  $wrap sh -c 'disorderfs -q "$1" "$2" && fusermount -u "$2"' - "$scratch/fuse/tree" "$scratch/fuse/mount" \
+    >/dev/null 2>&1
+}
+
 variations=+all
 extra=''
-left_out() { echo "check-reproducible.sh: $*"; }
-wrap=''
+vary_user=no
 if [ "$kind" = zip ]; then
   # cpack (before CMake 4.3's CPACK_ARCHIVE_UID) gives the zip's entries the
   # builder's user and group IDs, and adds them in the order the file system
   # lists them.
-  variations="$variations,-user_group,-fileordering"
+  variations="$variations,-fileordering"
   left_out "the zip holds the builder's user ID, which this cpack cannot set: the user is not varied"
   left_out "cpack adds the zip's files in the order the file system lists them: the file order is not varied"
 elif [ "$(id -u)" -ne 0 ]; then
-  variations="$variations,-user_group"
   left_out "as $(id -un), not root: the builds' user is not varied (that needs root)"
 elif need sudo sudo && ! sudo -n -u nobody true 2>/dev/null; then
-  variations="$variations,-user_group"
   left_out "sudo cannot run a build as nobody here: the builds' user is not varied"
 else
+  vary_user=yes
+fi
+
+if [ $vary_user = yes ]; then
   variations="$variations,user_group.available+=nobody:nogroup,domain_host.use_sudo=1"
   # Debian 12's reprotest (0.7.23) names the host to sudo, which sudo 1.9
   # allows only for listing: this sudo drops that.
   # shellcheck disable=SC2016 # the wrapper's own $1 and $@
   printf '#!/bin/sh\n[ "${1:-}" = -h ] && shift 2\nexec %s "$@"\n' "$(command -v sudo)" >"$scratch/bin/sudo"
   chmod 755 "$scratch/bin/sudo"
+  # disorderfs runs as the build's user, whom /dev/fuse may keep out.
   if ! sudo -n -u nobody test -r /dev/fuse -a -w /dev/fuse 2>/dev/null; then
-    # disorderfs runs as the build's user, whom /dev/fuse keeps out here.
     variations="$variations,-fileordering"
-    extra=+fileordering,-user_group
-    left_out "nobody cannot open /dev/fuse: the file order is varied in a build of its own, as root"
-  fi
-fi
-if [ "$(id -u)" -eq 0 ]; then
-  # Host name and file order are changed in mounts that go with this namespace
-  # (a chroot, whose / is no mount, cannot have one; reprotest unmounts them too).
-  if unshare --mount --propagation private true 2>/dev/null; then
-    wrap='unshare --mount --propagation private'
+    if fuse_works; then
+      extra=+fileordering,-user_group
+      left_out "nobody cannot open /dev/fuse: the file order is varied in a build of its own, as $(id -un)"
+    else
+      left_out "disorderfs cannot mount here: the file order is not varied"
+    fi
   fi
 else
-  if [ "$kind" = deb ] && { ! [ -r /dev/fuse ] || ! [ -w /dev/fuse ]; }; then
+  variations="$variations,-user_group"
+  if [ "$kind" = deb ] && ! fuse_works; then
     variations="$variations,-fileordering"
-    left_out "/dev/fuse is not open to $(id -un): the file order is not varied"
+    left_out "disorderfs cannot mount here: the file order is not varied"
   fi
   if ! unshare -r --uts true 2>/dev/null; then
     variations="$variations,-domain_host"

@@ -14,11 +14,11 @@ set -eu
 
 probe="cmake make g++ pkg-config libegl-dev libegl-mesa0 libgl1-mesa-dri"
 # xvfb-run needs xauth, which xvfb only recommends.
-tests="binutils xvfb xauth weston valgrind clang-format clang-tidy cppcheck man-db dpkg-dev file lintian"
+tests="binutils xvfb xauth weston valgrind clang-format clang-tidy cppcheck man-db dpkg-dev build-essential file lintian debhelper reprotest diffoscope-minimal faketime disorderfs sudo locales"
 # The i686, aarch64 and armhf Linux builds, each against its own architecture's Mesa
 # (whose EGL brings that architecture's Wayland client library).
 # Never g++-multilib: it conflicts with the cross compilers.
-cross="g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user"
+cross="g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user crossbuild-essential-i386 crossbuild-essential-arm64 crossbuild-essential-armhf"
 for arch in i386 arm64 armhf; do
   cross="$cross libegl-dev:$arch libegl-mesa0:$arch libgl1-mesa-dri:$arch"
 done

@@ -1,38 +1,43 @@
-# Release builds' packages (label package): the .deb or the .zip made with
-# CPack, what it holds, the packaged eglprobe run against the stand-in,
-# lintian's verdict on the .deb, and the same bytes from two more builds of
-# these sources elsewhere, under another umask and time zone.
+# Release builds' packages (label package): on Linux the .deb that
+# dpkg-buildpackage makes from debian/ for this build's architecture, and its
+# -dbgsym package, what they hold and lintian's verdict; for Windows the .zip
+# made with CPack; the packaged eglprobe run against the stand-in; the same
+# bytes from reprotest's build, which varies everything it knows against that
+# package's; and debian/changelog up to date with CHANGELOG.md.
 
 if(NOT release_build)
   return()
 endif()
 
+add_labelled_test(package.changelog COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/debian-changelog.sh" --check)
+
 set(packaged "${CMAKE_CURRENT_BINARY_DIR}/package")
-set(made_by --cpack "${CMAKE_CPACK_COMMAND}" --build "${PROJECT_BINARY_DIR}" --scratch "${packaged}"
-  --version "${PROJECT_VERSION}" --installed-files "${installed_files}")
 if(WIN32)
   add_labelled_test(package.zip
-    COMMAND sh "${tools}/check-zip.sh" ${made_by} --standin "$<TARGET_FILE:standin>"
-            --windres "${WINDRES}")
+    COMMAND sh "${tools}/check-zip.sh" --cpack "${CMAKE_CPACK_COMMAND}" --build "${PROJECT_BINARY_DIR}"
+            --scratch "${packaged}" --version "${PROJECT_VERSION}" --installed-files "${installed_files}"
+            --standin "$<TARGET_FILE:standin>" --windres "${WINDRES}")
   set(packaged_probe "${packaged}/eglprobe-${PROJECT_VERSION}-win64/eglprobe.exe")
   set(package_test package.zip)
+  set(reproduced zip)
+  set(reproduced_how --cmake "${CMAKE_COMMAND}" -- ${configure_like_this})
 else()
-  # The packaged binary is checked as the built one is (binary.cmake).
-  set(elf_checks --readelf "${READELF}" --def "${egl_def_file}")
-  if(hardened)
-    list(APPEND elf_checks --hardened yes --compile-commands "${compile_commands}" --fortified ${fortified})
-  else()
-    list(APPEND elf_checks --hardened no)
-  endif()
+  # The packaged binary is checked as the built one is (binary.cmake), hardened
+  # by dpkg-buildflags. dh builds it with Debian's compiler, GCC, whose
+  # fortification leaves __printf_chk.
   add_labelled_test(package.deb
-    COMMAND sh "${tools}/check-deb.sh" contents ${made_by} --arch "${deb_arch}" ${elf_checks}
+    COMMAND sh "${tools}/check-deb.sh" contents --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}"
+            --version "${PROJECT_VERSION}" --installed-files "${installed_files}" --arch "${deb_arch}"
+            --readelf "${READELF}" --def "${egl_def_file}" --fortified __printf_chk
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)
   add_labelled_test(package.lintian
     COMMAND sh "${tools}/check-deb.sh" lintian
-            --deb "${packaged}/eglprobe_${PROJECT_VERSION}_${deb_arch}.deb")
+            --changes "${packaged}/eglprobe_${PROJECT_VERSION}_${deb_arch}.changes")
   set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED package)
+  set(reproduced deb)
+  set(reproduced_how --arch "${deb_arch}")
 endif()
 set_tests_properties(${package_test} PROPERTIES FIXTURES_SETUP package)
 
@@ -41,9 +46,7 @@ add_probe_test(package.standin PROBE "${packaged_probe}" STANDIN 3 ENV STANDIN_C
   STATUS 0 STDOUT "EGL: 1.5\nconfig:0000000000000001 num_config:1\n")
 set_property(TEST package.standin APPEND PROPERTY FIXTURES_REQUIRED package)
 
-# Two more builds of these sources, configured as this one.
 add_labelled_test(package.reproducible
-  COMMAND sh "${tools}/check-reproducible.sh" --source "${PROJECT_SOURCE_DIR}"
-          --scratch "${CMAKE_CURRENT_BINARY_DIR}/reproducible" --cmake "${CMAKE_COMMAND}"
-          -- ${configure_like_this} "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}"
-          "-DEGLPROBE_MAINTAINER=${EGLPROBE_MAINTAINER}")
+  COMMAND sh "${tools}/check-reproducible.sh" ${reproduced} --source "${PROJECT_SOURCE_DIR}"
+          --scratch "${CMAKE_CURRENT_BINARY_DIR}/reproducible" --control "${packaged}" ${reproduced_how})
+set_tests_properties(package.reproducible PROPERTIES FIXTURES_REQUIRED package)

@@ -1,45 +1,63 @@
 #!/bin/sh
-# The .deb: made with CPack into a scratch folder, what it holds, and then
-# unpacked there (SCRATCH/root) for the test that runs the packaged eglprobe.
-#   check-deb.sh contents --cpack CPACK --build BUILD_DIR --scratch SCRATCH
-#     --version VERSION --installed-files FILES --arch ARCH --readelf READELF
-#     --def LIBEGL_DEF --license LICENSE --hardened yes|no
-#     [--compile-commands JSON --fortified CALL]   (with --hardened yes)
-#   check-deb.sh lintian --deb DEB   (any error or warning of lintian --pedantic fails)
-# FILES is the comma-separated list of paths that `cmake --install` puts under its prefix;
-# JSON, CALL and LIBEGL_DEF are the build's, for check-elf.sh.
+# The .deb, made by dpkg-buildpackage from a copy of the source in a scratch
+# folder, as Debian builds it (and under umask 077, which must not show); what
+# it and its -dbgsym package hold; then unpacked there (SCRATCH/root) for the
+# test that runs the packaged eglprobe.
+#   check-deb.sh contents --source SOURCE --scratch SCRATCH --version VERSION
+#     --installed-files FILES --arch ARCH --readelf READELF --def LIBEGL_DEF
+#     --fortified CALL --license LICENSE
+#   check-deb.sh lintian --changes CHANGES   (any tag of lintian --pedantic fails)
+# The packages land in SCRATCH, beside the copy (SCRATCH/eglprobe), where
+# dpkg-buildpackage puts them. FILES is the comma-separated list of paths that
+# `cmake --install` puts under its prefix; CALL and LIBEGL_DEF are for check-elf.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-take_options "cpack build scratch version installed-files arch readelf compile-commands fortified hardened license def deb" "$@"
+take_options "source scratch version installed-files arch readelf fortified license def changes" "$@"
 shift "$taken"
 [ $# -eq 0 ] || usage "check-deb.sh contents|lintian --OPTION VALUE..."
 
 case $mode in
 lintian)
   need lintian lintian
-  [ -f "${deb:?--deb is missing}" ] || { echo "no $deb"; exit 1; }
-  # As root it says so on stderr; that is not a finding.
-  out=$(lintian --pedantic --info --fail-on error,warning "$deb" 2>&1) || status=$?
-  printf '%s\n' "$out" | grep -v 'running with root privileges' || :
+  [ -f "${changes:?--changes is missing}" ] || { echo "no $changes"; exit 1; }
+  # The .changes names both packages. As root lintian says so on stderr; that
+  # is not a tag.
+  out=$(TMPDIR=$(dirname "$changes")/tmp lintian --pedantic --info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$changes" 2>&1) || status=$?
+  out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
+  [ -z "$out" ] || fail "$out"
   exit $status
   ;;
 contents) ;;
 *) usage "check-deb.sh contents|lintian ..." ;;
 esac
 
-: "${cpack:?--cpack is missing}" "${build:?--build is missing}" "${scratch:?--scratch is missing}"
-: "${version:?--version is missing}" "${installed_files:?--installed-files is missing}"
-: "${arch:?--arch is missing}" "${readelf:?--readelf is missing}" "${hardened:?--hardened is missing}"
-: "${license:?--license is missing}" "${def:?--def is missing}"
+: "${source:?--source is missing}" "${scratch:?--scratch is missing}" "${version:?--version is missing}"
+: "${installed_files:?--installed-files is missing}" "${arch:?--arch is missing}"
+: "${readelf:?--readelf is missing}" "${def:?--def is missing}" "${fortified:?--fortified is missing}"
+: "${license:?--license is missing}"
+need dpkg-buildpackage dpkg-dev
+need dh debhelper
 need dpkg-deb dpkg
 
-make_package "$cpack" "$build" DEB "$scratch"
+rm -rf "$scratch"
+copy_source "$source" "$scratch/eglprobe"
+mkdir -p "$scratch/tmp"
+# Nothing of the caller's environment but PATH: no compiler, flags or
+# DEB_BUILD_OPTIONS of its own.
+# shellcheck disable=SC2046 # the options are words
+(cd "$scratch/eglprobe" && umask 077 &&
+  env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")) \
+  >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
 deb="$scratch/eglprobe_${version}_$arch.deb"
-[ -f "$deb" ] || { echo "no $deb:"; ls "$scratch"; exit 1; }
+dbgsym="$scratch/eglprobe-dbgsym_${version}_$arch.deb"
+for package in "$deb" "$dbgsym"; do
+  [ -f "$package" ] || { echo "no $package:"; ls "$scratch"; exit 1; }
+done
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = eglprobe ] || fail "Package: $(field Package)"
@@ -52,14 +70,22 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | words)
 [ "$depends" = "libc6 libegl1" ] || fail "Depends: $(field Depends), want libc6 and libegl1"
 
-# What an install holds, below the package's prefix.
-files=$(dpkg-deb --contents "$deb" | awk '$NF !~ /\/$/ { print $NF }' | words)
-want=$(below ./usr "$installed_files")
+# What an install holds, below the package's prefix, with the manual page and
+# the changelog compressed as Debian wants; all root's, in the modes of an
+# installation.
+names() { dpkg-deb --fsys-tarfile "$1" | tar tf - | grep -v '/$' | words; }
+files=$(names "$deb")
+want=$(below ./usr "$installed_files" | tr ' ' '\n' |
+  sed 's|^\./usr/share/man/.*|&.gz|; s|^\./usr/share/doc/eglprobe/changelog$|&.gz|' | words)
 [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
+check_modes "$deb"
+dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print $NF " belongs to " $2; bad = 1 } END { exit bad }' ||
+  status=1
 
 root="$scratch/root"
 dpkg-deb --extract "$deb" "$root"
+probe="$root/usr/bin/eglprobe"
 # The binary inside is one of the machine the package is labelled with.
 case $arch in
 amd64) machine="ELF64 Advanced Micro Devices X86-64" ;;
@@ -68,14 +94,19 @@ arm64) machine="ELF64 AArch64" ;;
 armhf) machine="ELF32 ARM" ;;
 *) machine="unknown for $arch" ;;
 esac
-elf=$("$readelf" -hW "$root/usr/bin/eglprobe" |
+elf=$("$readelf" -hW "$probe" |
   sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//')
 [ "$elf" = "$machine" ] || fail "an $arch package holds a binary for '$elf', want '$machine'"
-sh "$here/check-elf.sh" linkage --readelf "$readelf" --def "$def" "$root/usr/bin/eglprobe" || status=1
-if [ "$hardened" = yes ]; then
-  sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "${compile_commands:?}" \
-    --fortified "${fortified:?}" "$root/usr/bin/eglprobe" || status=1
+# Linked and hardened as the release build is, with Debian's flags: what dh
+# gave the compiler is in its build folder.
+set -- "$scratch"/eglprobe/obj-*/compile_commands.json
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+  echo "no compile_commands.json of the package's build in $scratch/eglprobe"
+  exit 1
 fi
+sh "$here/check-elf.sh" linkage --readelf "$readelf" --def "$def" "$probe" || status=1
+sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "$1" --fortified "$fortified" "$probe" ||
+  status=1
 gzip -dc "$root/usr/share/man/man1/eglprobe.1.gz" | grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" ||
   fail "the manual page does not carry version $version"
 # The license, whole, in the copyright file's License paragraph.
@@ -86,4 +117,32 @@ sed -n '/^License: Expat$/,$p' "$copyright" | sed 1d | cmp -s - "$scratch/licens
   fail "the copyright file does not hold the license text of $license"
 newest=$(gzip -dc "$root/usr/share/doc/eglprobe/changelog.gz" | sed -n '1s/^eglprobe (\([^)]*\)).*/\1/p')
 [ "$newest" = "$version" ] || fail "the changelog's newest release is '$newest', not $version"
+
+# The binary is stripped; its symbols and debug information are in the -dbgsym
+# package, under its build ID, where gdb looks for them.
+sections() { "$readelf" -SW "$1" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p'; }
+build_id_of() { "$readelf" -nW "$1" | sed -n 's/.*Build ID: *//p'; }
+if sections "$probe" | grep -q -x -e .symtab -e '\.debug_.*'; then
+  fail "the packaged eglprobe is not stripped"
+fi
+build_id=$(build_id_of "$probe")
+[ -n "$build_id" ] || fail "the packaged eglprobe has no build ID"
+debug_file=usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(echo "$build_id" | cut -c3-).debug
+[ "$(dpkg-deb --field "$dbgsym" Package)" = eglprobe-dbgsym ] || fail "$dbgsym is $(dpkg-deb --field "$dbgsym" Package)"
+[ "$(dpkg-deb --field "$dbgsym" Depends)" = "eglprobe (= $version)" ] ||
+  fail "eglprobe-dbgsym depends on '$(dpkg-deb --field "$dbgsym" Depends)', want 'eglprobe (= $version)'"
+[ "$(dpkg-deb --field "$dbgsym" Build-Ids)" = "$build_id" ] ||
+  fail "eglprobe-dbgsym lists build IDs '$(dpkg-deb --field "$dbgsym" Build-Ids)', want $build_id"
+[ "$(names "$dbgsym")" = "./$debug_file ./usr/share/doc/eglprobe-dbgsym" ] ||
+  fail "eglprobe-dbgsym holds $(names "$dbgsym"), want ./$debug_file and ./usr/share/doc/eglprobe-dbgsym"
+dpkg-deb --extract "$dbgsym" "$scratch/dbgsym-root"
+debug="$scratch/dbgsym-root/$debug_file"
+if [ -f "$debug" ]; then
+  # Its program headers point into sections it does not hold, which readelf
+  # remarks on.
+  [ "$(build_id_of "$debug" 2>/dev/null)" = "$build_id" ] || fail "$debug_file carries another build ID"
+  sections "$debug" 2>/dev/null >"$scratch/debug-sections"
+  grep -q -x .debug_info "$scratch/debug-sections" || fail "$debug_file holds no debug information"
+  grep -q -x .symtab "$scratch/debug-sections" || fail "$debug_file holds no symbol table"
+fi
 exit $status

@@ -1,82 +1,161 @@
 #!/bin/sh
-# Makes the packages from two copies of the source at different paths, the
-# second under umask 077, in another time zone and a little later, and checks
-# that both give the same bytes and that the second's entries have the modes an
-# installation needs (folders and the executable 0755, files 0644).
-#   check-reproducible.sh --source SOURCE --scratch SCRATCH --cmake CMAKE
+# Builds the packages once more, from a copy of the source, with reprotest,
+# varying everything it knows against the package test's own build, the
+# control: build path, time, user, file order, host and domain name, umask,
+# locale, time zone, HOME, PATH, the environment, kernel personality, CPU count
+# and ASLR. The packages must be byte-identical; diffoscope shows any
+# difference.
+#   check-reproducible.sh deb --source SOURCE --scratch SCRATCH --control DIR --arch ARCH
+#   check-reproducible.sh zip --source SOURCE --scratch SCRATCH --control DIR --cmake CMAKE
 #     [-- CMAKE_ARG...]   (the generator, compiler and options of the build)
+# DIR holds the control's packages. Varying the user needs root, and a user to
+# build as (nobody); an ordinary user's run leaves it out, and says so, as it
+# does any other variation this machine cannot make. The zip's user and file
+# order are never varied: cpack writes the one into it and follows the other.
 set -eu
 . "$(dirname "$0")/lib.sh"
 
-take_options "source scratch cmake" "$@"
+kind=${1:-}
+[ $# -gt 0 ] && shift
+cmake='' arch=''
+take_options "source scratch arch cmake control" "$@"
 shift "$taken"
-: "${source:?--source is missing}" "${scratch:?--scratch is missing}"
-: "${cmake:?--cmake is missing}"
-cpack="$(dirname "$cmake")/cpack"
+: "${source:?--source is missing}" "${scratch:?--scratch is missing}" "${control:?--control is missing}"
+need reprotest reprotest
+need diffoscope diffoscope-minimal
+need faketime faketime
+need disorderfs disorderfs
+need localedef libc-bin
+
+# Quoted for the shell that runs the build command.
+quote() {
+  for word in "$@"; do
+    printf "'%s' " "$(printf '%s' "$word" | sed "s/'/'\\\\''/g")"
+  done
+}
+# Each build runs in its own copy of tree/ (SCRATCH/tree/eglprobe is the
+# source), with temporary files inside it, where the build's user can write,
+# and first says what it runs under: the day is in the locale's words.
+# shellcheck disable=SC2016 # expanded by the build's own shell
+build='echo "varied build: user $(id -un), host $(hostname), umask $(umask), TZ=$TZ, LC_ALL=$LC_ALL, $(date "+%A %F %H:%M %Z"), in $PWD" &&
+  mkdir -p tmp && TMPDIR=$PWD/tmp && export TMPDIR && '
+case $kind in
+deb)
+  : "${arch:?--arch is missing}"
+  need dpkg-buildpackage dpkg-dev
+  build="${build}cd eglprobe && dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")"
+  artifacts='*.deb'
+  kept=.
+  ;;
+zip)
+  : "${cmake:?--cmake is missing}"
+  cpack="$(dirname "$cmake")/cpack"
+  build="$build$(quote "$cmake") -S eglprobe -B b -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release $(quote "$@") &&
+    $(quote "$cmake") --build b && $(quote "$cpack") --config b/CPackConfig.cmake -B packages"
+  artifacts='packages/*.zip'
+  kept=packages
+  ;;
+*) usage "check-reproducible.sh deb|zip --OPTION VALUE... [-- CMAKE_ARG...]" ;;
+esac
 
 rm -rf "$scratch"
-mkdir -p "$scratch"
-
-# The source as a fresh checkout has it, .git included: without build/ and any
-# other CMake build tree inside it.
-copy_source() {
-  mkdir -p "$1"
-  # build/ is left out whole, unread: it may hold a whole root file system.
-  excludes=$(cd "$source" && find . \( -path ./.git -o -path ./build \) -prune -o -name CMakeCache.txt -print |
-    sed 's|/CMakeCache.txt$||; s|^|--exclude=|')
-  # shellcheck disable=SC2086 # one word an exclusion; build paths have no spaces
-  (cd "$source" && tar cf - --exclude=./build $excludes .) | (cd "$1" && tar xf -)
-}
-
-# Configures, builds and packages one copy; the packages land in DIR/packages.
-package() {
-  dir=$1
-  copy_source "$dir/eglprobe"
-  {
-    "$cmake" -S "$dir/eglprobe" -B "$dir/build" -DBUILD_TESTING=OFF "$@" &&
-      "$cmake" --build "$dir/build" &&
-      "$cpack" --config "$dir/build/CPackConfig.cmake" -B "$dir/packages"
-  } >"$dir.log" 2>&1 || { cat "$dir.log"; echo "packaging in $dir failed"; exit 1; }
-}
-
-(umask 022 && TZ=UTC0 package "$scratch/a" "$@")
-sleep 2 # a zip's times have a resolution of two seconds
-(umask 077 && TZ=ACST-13:45 package "$scratch/second/checkout/elsewhere" "$@")
-b="$scratch/second/checkout/elsewhere"
-
-listing() {
-  case $1 in
-  *.deb) dpkg-deb --contents "$1" && dpkg-deb --ctrl-tarfile "$1" | tar tvf - ;;
-  *) (cd "$(dirname "$1")" && "$cmake" -E tar tvf "$1") ;;
-  esac
-}
+mkdir -p "$scratch/tmp" "$scratch/bin" "$scratch/locale" "$scratch/control/source-root/$kept"
+copy_source "$source" "$scratch/tree/eglprobe"
+# Where reprotest would have kept a control build's $artifacts.
 found=0
-for first in "$scratch"/a/packages/*.deb "$scratch"/a/packages/*.zip; do
-  [ -f "$first" ] || continue
+for made in "$control"/${artifacts#*/}; do
+  [ -f "$made" ] || continue
   found=1
-  name=$(basename "$first")
-  second="$b/packages/$name"
-  if [ ! -f "$second" ]; then
-    echo "the second build made no $name"
-    status=1
-  elif ! cmp -s "$first" "$second"; then
-    echo "$name differs between the two builds:"
-    listing "$first" >"$scratch/first.txt" 2>&1 || :
-    listing "$second" >"$scratch/second.txt" 2>&1 || :
-    if diff "$scratch/first.txt" "$scratch/second.txt"; then
-      echo "(same entries; the first differing bytes, offset and octal values:)"
-      cmp -l "$first" "$second" | head -n 20
-    fi
-    status=1
-  fi
-
-  # Modes, from the umask 077 build: type and permission bits of each entry.
-  listing "$second" | awk '
-    { mode = $1; path = $NF }
-    mode ~ /^d/ && mode != "drwxr-xr-x" { print "folder " path " is " mode; bad = 1 }
-    mode ~ /^-/ && path ~ /(^|\/)eglprobe(\.exe)?$/ && mode != "-rwxr-xr-x" { print path " is " mode; bad = 1 }
-    mode ~ /^-/ && path !~ /(^|\/)eglprobe(\.exe)?$/ && mode != "-rw-r--r--" { print path " is " mode; bad = 1 }
-    END { exit bad }' || status=1
+  cp "$made" "$scratch/control/source-root/$kept/"
 done
-[ $found -eq 1 ] || { echo "no package made in $scratch/a/packages"; exit 1; }
+[ $found -eq 1 ] || { echo "no control packages $artifacts in $control"; exit 1; }
+
+# The varied build's locale, et_EE.UTF-8 (whose collation puts z after s), made
+# here: no locale but C.UTF-8 need be installed.
+localedef -i et_EE -f UTF-8 "$scratch/locale/et_EE.UTF-8" >"$scratch/localedef.log" 2>&1 ||
+  { cat "$scratch/localedef.log"; echo "could not make the et_EE.UTF-8 locale: install Debian's locales"; exit 1; }
+
+left_out() { echo "check-reproducible.sh: $*"; }
+# Host name and file order are changed in mounts, which go with a mount
+# namespace of root's own (a chroot, whose / is no mount, cannot have one;
+# reprotest unmounts them too).
+wrap=''
+if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+  wrap='unshare --mount --propagation private'
+fi
+# Whether disorderfs can mount here as this user (FUSE may be closed to a
+# container or a user namespace).
+fuse_works() {
+  mkdir -p "$scratch/fuse/tree" "$scratch/fuse/mount"
+  # shellcheck disable=SC2086,SC2016 # wrap is a command and its options; $1 and $2 are sh's
+  $wrap sh -c 'disorderfs -q "$1" "$2" && fusermount -u "$2"' - "$scratch/fuse/tree" "$scratch/fuse/mount" \
+    >/dev/null 2>&1
+}
+
+variations=+all
+extra=''
+vary_user=no
+if [ "$kind" = zip ]; then
+  # cpack (before CMake 4.3's CPACK_ARCHIVE_UID) gives the zip's entries the
+  # builder's user and group IDs, and adds them in the order the file system
+  # lists them.
+  variations="$variations,-fileordering"
+  left_out "the zip holds the builder's user ID, which this cpack cannot set: the user is not varied"
+  left_out "cpack adds the zip's files in the order the file system lists them: the file order is not varied"
+elif [ "$(id -u)" -ne 0 ]; then
+  left_out "as $(id -un), not root: the builds' user is not varied (that needs root)"
+elif need sudo sudo && ! sudo -n -u nobody true 2>/dev/null; then
+  left_out "sudo cannot run a build as nobody here: the builds' user is not varied"
+else
+  vary_user=yes
+fi
+
+if [ $vary_user = yes ]; then
+  variations="$variations,user_group.available+=nobody:nogroup,domain_host.use_sudo=1"
+  # Debian 12's reprotest (0.7.23) names the host to sudo, which sudo 1.9
+  # allows only for listing: this sudo drops that.
+  # shellcheck disable=SC2016 # the wrapper's own $1 and $@
+  printf '#!/bin/sh\n[ "${1:-}" = -h ] && shift 2\nexec %s "$@"\n' "$(command -v sudo)" >"$scratch/bin/sudo"
+  chmod 755 "$scratch/bin/sudo"
+  # disorderfs runs as the build's user, whom /dev/fuse may keep out.
+  if ! sudo -n -u nobody test -r /dev/fuse -a -w /dev/fuse 2>/dev/null; then
+    variations="$variations,-fileordering"
+    if fuse_works; then
+      extra=+fileordering,-user_group
+      left_out "nobody cannot open /dev/fuse: the file order is varied in a build of its own, as $(id -un)"
+    else
+      left_out "disorderfs cannot mount here: the file order is not varied"
+    fi
+  fi
+else
+  variations="$variations,-user_group"
+  if [ "$kind" = deb ] && ! fuse_works; then
+    variations="$variations,-fileordering"
+    left_out "disorderfs cannot mount here: the file order is not varied"
+  fi
+  if ! unshare -r --uts true 2>/dev/null; then
+    variations="$variations,-domain_host"
+    left_out "no user namespace to change the host name in: it is not varied"
+  fi
+fi
+
+log="$scratch/reprotest.log"
+# shellcheck disable=SC2086 # wrap is a command and its options
+(cd "$scratch" && env -i PATH="$scratch/bin:$PATH" TMPDIR="$scratch/tmp" LOCPATH="$scratch/locale" \
+  $wrap reprotest --verbosity 1 --store-dir "$scratch/store" --control-build "$scratch/control" --variations "$variations" \
+  ${extra:+--extra-build "$extra"} -c "$build" tree "$artifacts") >"$log" 2>&1 || status=$?
+if [ $status -ne 0 ]; then
+  sed -n 's/^INFO:reprotest:build "\(.*\)": /\1: /p; /^varied build: /p' "$log"
+  if ls "$scratch"/store/*.diffoscope.out >/dev/null 2>&1; then
+    cat "$scratch"/store/*.diffoscope.out
+  else
+    tail -n 60 "$log"
+  fi
+  echo "reprotest failed (its whole log: $log)"
+  exit 1
+fi
+echo "control: the packages in $control"
+sed -n 's/^INFO:reprotest:build "\(.*\)": /\1: /p; /^varied build: /p' "$log"
+echo "reprotest found no difference:"
+cat "$scratch/store/SHA256SUMS"
 exit $status

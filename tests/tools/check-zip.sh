@@ -1,7 +1,7 @@
 #!/bin/sh
-# The .zip: made with CPack into a scratch folder, what it holds, and then
-# unpacked there, with the stand-in libEGL.dll beside eglprobe.exe, for the test
-# that runs the packaged eglprobe.
+# The .zip: made with CPack into a scratch folder, under umask 077, which must
+# not show; what it holds, and then unpacked there, with the stand-in
+# libEGL.dll beside eglprobe.exe, for the test that runs the packaged eglprobe.
 #   check-zip.sh --cpack CPACK --build BUILD_DIR --scratch SCRATCH --version VERSION
 #     --installed-files FILES --standin STANDIN_DLL --windres WINDRES
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix.
@@ -17,9 +17,10 @@ shift "$taken"
 : "${standin:?--standin is missing}" "${windres:?--windres is missing}"
 cmake="$(dirname "$cpack")/cmake"
 
-make_package "$cpack" "$build" ZIP "$scratch"
+(umask 077 && make_package "$cpack" "$build" ZIP "$scratch")
 zip="$scratch/eglprobe-$version-win64.zip"
 [ -f "$zip" ] || { echo "no $zip"; ls "$scratch"; exit 1; }
+check_modes "$zip"
 
 # What an install holds, in the zip's one folder.
 top="eglprobe-$version-win64"

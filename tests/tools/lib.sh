@@ -67,6 +67,44 @@ make_package() {
     { cat "$4/cpack.log"; exit 1; }
 }
 
+# copy_source SOURCE DEST: the source as a fresh checkout has it, in DEST:
+# without .git, build/ and any other CMake build tree inside it.
+copy_source() {
+  mkdir -p "$2"
+  # build/ is left out whole, unread: it may hold a whole root file system.
+  excludes=$(cd "$1" && find . \( -path ./.git -o -path ./build \) -prune -o -name CMakeCache.txt -print |
+    sed 's|/CMakeCache.txt$||; s|^|--exclude=|')
+  # shellcheck disable=SC2086 # one word an exclusion; build paths have no spaces
+  (cd "$1" && tar cf - --exclude=./.git --exclude=./build $excludes .) | (cd "$2" && tar xf -)
+}
+
+# deb_build_options ARCH: what dpkg-buildpackage needs besides -us -uc -b to
+# build for ARCH: a cross build's -a and profiles, or nothing for this machine's.
+deb_build_options() {
+  if [ "$1" != "$(dpkg --print-architecture)" ]; then
+    echo "-a$1 -Pcross,nocheck"
+  fi
+}
+
+# listing PACKAGE: a .deb's or a .zip's entries, as tar tv lists them.
+listing() {
+  case $1 in
+  *.deb) dpkg-deb --contents "$1" ;;
+  *) (cd "$(dirname "$1")" && "${cmake:-cmake}" -E tar tvf "$1") ;;
+  esac
+}
+
+# check_modes PACKAGE: every folder and the executable 0755, every other file
+# 0644, whatever umask it was built under.
+check_modes() {
+  listing "$1" | awk '
+    { mode = $1; path = $NF }
+    mode ~ /^d/ && mode != "drwxr-xr-x" { print "folder " path " is " mode; bad = 1 }
+    mode ~ /^-/ && path ~ /(^|\/)eglprobe(\.exe)?$/ && mode != "-rwxr-xr-x" { print path " is " mode; bad = 1 }
+    mode ~ /^-/ && path !~ /(^|\/)eglprobe(\.exe)?$/ && mode != "-rw-r--r--" { print path " is " mode; bad = 1 }
+    END { exit bad }' || status=1
+}
+
 # below PREFIX FILES: the sorted list of FILES (comma-separated paths that
 # `cmake --install` puts under its prefix), each below PREFIX.
 below() {

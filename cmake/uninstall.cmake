@@ -1,19 +1,18 @@
 # The uninstall target: removes the files that the last `cmake --install` of
-# this build put in place, as its install_manifest.txt lists them, under
-# DESTDIR where that is set (the manifest holds the paths without it), and the
-# package's own documentation folder once it is empty. Then the manifest goes,
-# so that a second run says there is nothing to remove.
-#   cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake
+# this build put in place, as the list that the install wrote into the build
+# folder names them (DESTDIR included, where one was set), and the package's
+# own documentation folder once it is empty. Then the list goes, so that a
+# second run says there is nothing to remove.
+#   cmake -DLIST=<build>/installed-files.txt -P uninstall.cmake
 
-if(NOT EXISTS "${MANIFEST}")
-  message(STATUS "Nothing to uninstall: no ${MANIFEST} (nothing installed from this build)")
+if(NOT EXISTS "${LIST}")
+  message(STATUS "Nothing to uninstall: no ${LIST} (nothing installed from this build)")
   return()
 endif()
 
-file(STRINGS "${MANIFEST}" installed)
+file(STRINGS "${LIST}" installed)
 set(folders "")
 foreach(path IN LISTS installed)
-  set(path "$ENV{DESTDIR}${path}")
   if(IS_SYMLINK "${path}" OR EXISTS "${path}")
     message(STATUS "Removing: ${path}")
     file(REMOVE "${path}")
@@ -39,4 +38,4 @@ foreach(folder IN LISTS folders)
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
-file(REMOVE "${MANIFEST}")
+file(REMOVE "${LIST}")

@@ -7,9 +7,11 @@
 # Leaves in FOLDER/bin the DLLs that go beside eglprobe.exe, and nothing else:
 # libEGL.dll and those of the build's installed DLLs it loads, directly or not
 # (libgallium_wgl.dll; for Mesa 22.3 libglapi.dll too). The source and the
-# build stay inside FOLDER. Built once: once FOLDER/built-from says what the
-# DLLs were built from, a later run does nothing. Works with the mesa source of
-# Debian 12 (22.3) and of Debian 13 (25.0).
+# build stay inside FOLDER. Built once: FOLDER/built-from says what the DLLs
+# were built from, and a later run does nothing while that is the mesa source
+# Debian's archive offers (or where apt knows of none); once the archive has
+# another, or built-from is removed, it builds again. Works with the mesa
+# source of Debian 12 (22.3) and of Debian 13 (25.0).
 # Needs what scripts/install-deps.sh installs: Debian's source entries, meson,
 # ninja-build, python3-mako, bison, flex, dpkg-dev, patch and g++-mingw-w64-x86-64;
 # for Mesa 25.0 python3-yaml as well.
@@ -21,8 +23,16 @@ folder=$(cd "$1" && pwd)
 stamp="$folder/built-from"
 
 if [ -f "$stamp" ]; then
-  echo "Mesa for Windows is built ($(cat "$stamp")): $folder/bin"
-  exit 0
+  built=$(cat "$stamp")
+  # The version apt-get source would fetch now, from its .dsc's name (which
+  # drops an epoch).
+  offered=$(apt-get source --print-uris mesa 2>/dev/null | sed -n "s/^'[^']*' mesa_\(.*\)\.dsc .*/\1/p" | head -n 1)
+  version=${built#Debian mesa }
+  if [ -z "$offered" ] || [ "${version#*:}" = "$offered" ]; then
+    echo "Mesa for Windows is built ($built): $folder/bin"
+    exit 0
+  fi
+  echo "Mesa for Windows was built from $built; Debian's archive now has mesa $offered: building it again"
 fi
 
 # Mesa's build runs python3 from PATH and needs its mako module: Debian's python3,

@@ -7,8 +7,9 @@
 #   fetch-angle-windows.sh FOLDER
 # Leaves libEGL.dll, libGLESv2.dll and d3dcompiler_47.dll in FOLDER/bin, the
 # three DLLs that go beside eglprobe.exe (nothing else there), and ANGLE's EGL
-# headers in FOLDER/include. Fetched once: once FOLDER/fetched-from says what
-# they came from, a later run does nothing. Needs npm and openssl.
+# headers in FOLDER/include. Fetched once: while FOLDER/fetched-from names the
+# package and integrity below, a later run does nothing; once it names another,
+# or is removed, the DLLs are fetched again. Needs npm and openssl.
 set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
@@ -18,9 +19,13 @@ mkdir -p "$1"
 folder=$(cd "$1" && pwd)
 stamp="$folder/fetched-from"
 
+fetched="npm $package ($integrity)"
 if [ -f "$stamp" ]; then
-  echo "ANGLE for Windows is fetched ($(cat "$stamp")): $folder/bin"
-  exit 0
+  if [ "$(cat "$stamp")" = "$fetched" ]; then
+    echo "ANGLE for Windows is fetched ($package): $folder/bin"
+    exit 0
+  fi
+  echo "ANGLE for Windows was fetched from $(cat "$stamp"), not $package: fetching it again"
 fi
 for tool in npm openssl tar; do
   command -v "$tool" >/dev/null || { echo "$tool not found: run scripts/install-deps.sh" >&2; exit 1; }
@@ -50,5 +55,5 @@ for dll in libEGL.dll libGLESv2.dll d3dcompiler_47.dll; do
 done
 cp -R "$folder/unpacked/package/angle/include" "$folder/include"
 rm -rf "$folder/unpacked" "$folder/download"
-echo "npm $package ($integrity)" >"$stamp"
+echo "$fetched" >"$stamp"
 echo "ANGLE for Windows is fetched ($package): $folder/bin"

@@ -32,10 +32,13 @@ else()
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)
-  add_labelled_test(package.lintian
-    COMMAND sh "${tools}/check-deb.sh" lintian
-            --changes "${packaged}/eglprobe_${PROJECT_VERSION}_${deb_arch}.changes")
-  set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED package)
+  # lintian is one of the linters, which EGLPROBE_LINT=OFF leaves out.
+  if(EGLPROBE_LINT)
+    add_labelled_test(package.lintian
+      COMMAND sh "${tools}/check-deb.sh" lintian
+              --changes "${packaged}/eglprobe_${PROJECT_VERSION}_${deb_arch}.changes")
+    set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED package)
+  endif()
   set(reproduced deb)
   set(reproduced_how --arch "${deb_arch}")
 endif()

@@ -27,10 +27,12 @@ add_probe_test(real-egl.x11-no-server ENV EGL_PLATFORM=x11 ${egl_session_unset}
 # architecture.
 add_probe_test(real-egl.wayland ENV EGL_PLATFORM=wayland ${egl_session_unset} PREFIX ${with_weston}
   STATUS 0 STDOUT "EGL: 1.5\nCould not get config for EGL display\n")
-# Wayland's client library may say why before the probe does.
+# With a runtime folder but no compositor in it, Wayland's client library
+# says nothing (it speaks only without XDG_RUNTIME_DIR, below): the probe's
+# line is the only one, with Mesa 22.3 and 25.0 alike.
 add_probe_test(real-egl.wayland-no-compositor ENV EGL_PLATFORM=wayland ${egl_session_unset}
   PREFIX ${with_weston} --no-compositor
-  STATUS 1 STDERR_MATCH "^(.*\n)?failed to initialize EGL\n$")
+  STATUS 1 STDERR "failed to initialize EGL\n")
 set_tests_properties(real-egl.wayland real-egl.wayland-no-compositor PROPERTIES TIMEOUT 60)
 
 # With no platform named, Mesa guesses from the session: X11, which needs DISPLAY.

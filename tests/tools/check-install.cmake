@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and checks that exactly the expected
-# files land there, and that the installed eglprobe is, byte for byte, the
-# executable the other tests ran.
+# files land there, that the installed eglprobe is, byte for byte, the
+# executable the other tests ran, and that the uninstall target removes every
+# one of them again.
 #   cmake -DBUILD=<build> -DCONFIG=<config> -DPREFIX=<scratch> -DPROBE=<eglprobe>
 #         -DINSTALLED_FILES=<relative paths, comma-separated> -P check-install.cmake
 
@@ -21,15 +22,29 @@ if(NOT installed STREQUAL INSTALLED_FILES)
 endif()
 
 get_filename_component(name "${PROBE}" NAME)
+set(found FALSE)
 foreach(path IN LISTS INSTALLED_FILES)
   get_filename_component(file "${path}" NAME)
   if(file STREQUAL name)
+    set(found TRUE)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${PREFIX}/${path}" "${PROBE}"
       RESULT_VARIABLE differ)
     if(NOT differ EQUAL 0)
       message(FATAL_ERROR "the installed ${path} differs from the tested ${PROBE}")
     endif()
-    return()
   endif()
 endforeach()
-message(FATAL_ERROR "${name} was not installed")
+if(NOT found)
+  message(FATAL_ERROR "${name} was not installed")
+endif()
+
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" --build "${BUILD}" --target uninstall --config "${CONFIG}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the uninstall target failed: ${result}\n${out}")
+endif()
+file(GLOB_RECURSE left RELATIVE "${PREFIX}" "${PREFIX}/*")
+if(left)
+  message(FATAL_ERROR "the uninstall target left: ${left}")
+endif()

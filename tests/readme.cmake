@@ -1,0 +1,78 @@
+# The README as tests (label readme): the command blocks of README.md, and the
+# examples of the manual page, run as a user runs them, each test in a copy of
+# these sources of its own under this build's tree, and the output the README
+# quotes after them compared (tools/readme.sh). A mark just before each block
+# says which test runs it, or why none does (tests/README.md); readme.blocks
+# fails on a block without one. Each test is registered in the build that has
+# its tools: the native Linux build runs the Linux blocks, the armhf build the
+# cross builds' and the MinGW-w64 build the Windows ones. None runs one of the
+# suite's own builds or scripts/test.sh again: those blocks are marked as the
+# suite.
+
+# Every test that a mark may name, in whichever build it runs.
+set(readme_tests quick-start building manual-page cross packages zip windows mesa-windows angle-windows)
+
+set(readme "${tools}/readme.sh")
+set(source "${PROJECT_SOURCE_DIR}")
+set(trees "${CMAKE_CURRENT_BINARY_DIR}/readme")
+
+# readme_run(<name> <file> [<readme.sh option>...]): test readme.<name> runs
+# the blocks of <file> that its marks give it.
+function(readme_run name file)
+  add_labelled_test(readme.${name}
+    COMMAND sh "${readme}" run ${name} --source "${source}" --file ${file} --tree "${trees}/${name}" ${ARGN})
+  # Builds, Xvfb, weston and Wine's first start on two cores.
+  set_tests_properties(readme.${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_build)
+  list(JOIN readme_tests " " known)
+  add_labelled_test(readme.blocks
+    COMMAND sh "${readme}" blocks --source "${source}" --known "${known}"
+            README.md tests/README.md doc/eglprobe.1.in)
+  readme_run(quick-start README.md)
+  readme_run(building README.md)
+  # dpkg-buildpackage, and in the Debian 13 root apt-get installing and removing
+  # what it made: after the installed tests, which install the same package.
+  readme_run(packages README.md)
+  set_tests_properties(readme.packages PROPERTIES DEPENDS installed.apt-remove)
+  # The manual page's examples call the eglprobe this build made.
+  readme_run(manual-page doc/eglprobe.1.in --path "$<TARGET_FILE_DIR:eglprobe>")
+endif()
+
+# The cross builds' block makes all three, so it runs once, in the last of them.
+if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
+  readme_run(cross README.md)
+endif()
+
+if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
+  # Wine 10's server will not start where TMPDIR is set (shared.cmake).
+  set(unset "")
+  if("TMPDIR=unset:" IN_LIST wine_environment)
+    set(unset --unset TMPDIR)
+  endif()
+  readme_run(zip README.md)
+  readme_run(windows README.md --wineserver "${WINESERVER}" ${unset})
+
+  # The console transcripts of Mesa's and ANGLE's libEGL.dll, run in the
+  # folders where the real-egl tests put each beside this build's eglprobe.exe
+  # (real-egl-windows.cmake): Mesa's in the shared Wine session with no
+  # display, ANGLE's in a session of its own under Xvfb, as they need.
+  foreach(egl mesa-windows angle-windows)
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/with-${egl}")
+    set(prefix "${WINE64}")
+    set(environment ${wine_environment})
+    set(fixtures wine ${egl})
+    if(egl STREQUAL "angle-windows")
+      set(prefix ${with_xvfb} sh "${tools}/wine-session.sh" run ${wine_tools} -- "${WINE64}")
+      list(REMOVE_ITEM environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
+      list(APPEND environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-readme-${egl}")
+      set(fixtures ${egl})
+    endif()
+    add_labelled_test(readme.${egl}
+      COMMAND sh "${readme}" console ${egl} --source "${source}" --file README.md
+              --tree "${trees}/${egl}" --folder "${folder}" -- ${prefix})
+    set_tests_properties(readme.${egl} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}"
+      FIXTURES_REQUIRED "${fixtures}" TIMEOUT 120)
+  endforeach()
+endif()

@@ -159,6 +159,9 @@ if [ -n "$deb" ]; then
   cp "$deb" "$root/handed-in/"
   environment="EGLPROBE_INSTALL_DEB=/handed-in/$(basename "$deb")"
 fi
+# man-db's trigger would rebuild its cache as its own user, who no longer owns
+# that cache once the files are given back: Debian's images turn it off so.
+rm -f "$root/var/lib/man-db/auto-update"
 # The root trusts what this machine trusts: its local certificate authorities.
 rm -rf "$root/usr/local/share/ca-certificates"
 mkdir -p "$root/usr/local/share/ca-certificates"

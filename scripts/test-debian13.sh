@@ -107,6 +107,9 @@ stoppable() {
   return $inside
 }
 
+# Nothing made, nothing to remove (and inside a root, where / is no mount
+# point, no mount namespace can be made private).
+[ $remove = no ] || [ -e "$top" ] || exit 0
 give_back
 if [ $remove = yes ]; then
   # shellcheck disable=SC2016 # expanded inside the namespace

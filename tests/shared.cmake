@@ -49,6 +49,24 @@ function(_eglprobe_expect list setting newline text)
   list(APPEND ${list} "-D${setting}=${text}")
   set(${list} "${${list}}" PARENT_SCOPE)
 endfunction()
+
+# _eglprobe_command(<var> <word>...): the words as one sh command line, each
+# word with more than the characters of paths, options and generator
+# expressions in double quotes (cmake -D would strip single ones).
+function(_eglprobe_command var)
+  set(line "")
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "[\"\\`]")
+      message(FATAL_ERROR "add_probe_test: a command word with a quote, backslash or backtick: ${word}")
+    endif()
+    if(NOT word MATCHES "^[-A-Za-z0-9_/.,:=+@%$<>]+$")
+      set(word "\"${word}\"")
+    endif()
+    string(APPEND line " ${word}")
+  endforeach()
+  string(STRIP "${line}" line)
+  set(${var} "${line}" PARENT_SCOPE)
+endfunction()
 function(_eglprobe_env list entry)
   string(REGEX MATCH "^[^=]*" var "${entry}")
   list(FILTER ${list} EXCLUDE REGEX "^${var}=")
@@ -59,8 +77,10 @@ endfunction()
 # Registers one run of eglprobe, which tools/run-probe.cmake runs and checks
 # byte for byte: exit status, standard output, standard error and, against the
 # stand-in, its call record. The test's own command line holds all of it: the
-# expectations, escaped (\n, \r, \\), then after -- the command that runs
-# (wrappers, emulator, probe, arguments), so that ctest -V shows both. In the
+# expectations, escaped (\n, \r, \\), and the command that runs (wrappers,
+# emulator, probe, arguments) as one sh command line, so that ctest -V shows
+# both. (Words after cmake -P's "--" would not do: cmake still takes qemu's -L
+# for its own.) In the
 # texts given here, \n stands for the platform's newline. A run against the
 # stand-in is labelled standin, any other real-egl: it must not reach the
 # stand-in, gets no record file to write, and fails if a record appears.
@@ -158,10 +178,10 @@ function(add_probe_test name)
   # A real Mesa keeps its shader cache in the test's folder, not the home folder.
   _eglprobe_env(environment "MESA_SHADER_CACHE_DIR=set:${dir}/mesa-shader-cache")
 
+  _eglprobe_command(command ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${probe}" ${opt_ARGS})
   add_labelled_test(${name}
     COMMAND "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}" ${expected}
-            -P "${tools}/run-probe.cmake"
-            -- ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${probe}" ${opt_ARGS})
+            "-DCOMMAND=${command}" -P "${tools}/run-probe.cmake")
   # A run that hangs fails in two minutes, not in CTest's 25.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}" TIMEOUT 120)
   set_property(TEST ${name} APPEND PROPERTY LABELS ${label})

@@ -1,20 +1,20 @@
-# The runner of every probe test: runs its command (everything after --: the
-# wrappers, the emulator, the probe and its arguments) in the test's folder DIR,
+# The runner of every probe test: runs its COMMAND (the wrappers, the emulator,
+# the probe and its arguments, as one sh command line) in the test's folder DIR,
 # with standard input from /dev/null, in the environment CTest set; then
 # compares, byte for byte, its exit status, standard output and standard error,
 # and the stand-in's record, with what the test's own command line expects.
 #   cmake -DDIR=<folder> -DSTATUS=<status>
 #         -DSTDOUT=<text> | -DSTDOUT_MATCH=<regex> | -DSTDOUT_TO=<file written to>
 #         -DSTDERR=<text> | -DSTDERR_MATCH=<regex>
-#         [-DRECORD=<text> [-DHELD=<file>]]
-#         -P run-probe.cmake -- COMMAND [ARG...]
+#         [-DRECORD=<text> [-DHELD=<file>]] -DCOMMAND=<command line>
+#         -P run-probe.cmake
 # Texts and patterns are escaped, so that they stay one argument and keep their
 # CRs: \n, \r, \\ and \x3b (;). RECORD is the record the stand-in must write, and
 # HELD a file it held open that must stay empty. Without RECORD, the run must
 # not reach the stand-in: no record may appear. A failure names the command and
 # the folder that keeps its output.
 
-foreach(setting DIR STATUS)
+foreach(setting DIR STATUS COMMAND)
   if(NOT DEFINED ${setting})
     message(FATAL_ERROR "run-probe.cmake: -D${setting}=... is missing")
   endif()
@@ -35,24 +35,10 @@ if(NOT stdout_settings EQUAL 1 OR NOT stderr_settings EQUAL 1)
   message(FATAL_ERROR "run-probe.cmake: needs one of STDOUT, STDOUT_MATCH, STDOUT_TO and one of STDERR, STDERR_MATCH")
 endif()
 
-# The command: the arguments after --.
-set(command "")
-set(shown_command "")
-set(after_dashes FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE 1 ${last})
-  if(after_dashes)
-    if(CMAKE_ARGV${i} MATCHES ";")
-      message(FATAL_ERROR "run-probe.cmake: a ; in the command would split its argument: ${CMAKE_ARGV${i}}")
-    endif()
-    list(APPEND command "${CMAKE_ARGV${i}}")
-    string(APPEND shown_command " ${CMAKE_ARGV${i}}")
-  elseif(CMAKE_ARGV${i} STREQUAL "--")
-    set(after_dashes TRUE)
-  endif()
-endforeach()
+# The command's words, as sh splits them (add_probe_test quotes with "...").
+separate_arguments(command UNIX_COMMAND "${COMMAND}")
 if(NOT command)
-  message(FATAL_ERROR "run-probe.cmake: no command after --")
+  message(FATAL_ERROR "run-probe.cmake: -DCOMMAND=... is missing")
 endif()
 
 # The texts back from their escapes.
@@ -168,5 +154,5 @@ elseif(EXISTS "${DIR}/record")
 endif()
 
 if(problems)
-  message(FATAL_ERROR "${shown_command}\n  in ${DIR}, which keeps its stdout, stderr and any record:${problems}")
+  message(FATAL_ERROR "${COMMAND}\n  in ${DIR}, which keeps its stdout, stderr and any record:${problems}")
 endif()

@@ -14,7 +14,7 @@ set -eu
 
 probe="cmake make g++ pkg-config libegl-dev libegl-mesa0 libgl1-mesa-dri"
 # xvfb-run needs xauth, which xvfb only recommends.
-tests="binutils xvfb xauth weston valgrind clang-format clang-tidy cppcheck man-db dpkg-dev build-essential file lintian debhelper reprotest diffoscope-minimal faketime disorderfs sudo locales"
+tests="binutils xvfb xauth weston valgrind clang-format clang-tidy cppcheck shellcheck man-db dpkg-dev build-essential file lintian debhelper reprotest diffoscope-minimal faketime disorderfs sudo locales"
 # The i686, aarch64 and armhf Linux builds, each against its own architecture's Mesa
 # (whose EGL brings that architecture's Wayland client library).
 # Never g++-multilib: it conflicts with the cross compilers.
@@ -139,7 +139,7 @@ enable_debian_sources() {
   if [ -n "$(debian_sources)" ]; then
     return
   fi
-  # shellcheck disable=SC2016
+  # shellcheck disable=SC2016 # $(...) is apt's own field syntax
   apt-get indextargets --format '$(SOURCESENTRY)' 'Origin: Debian' 'Target-Of: deb' | sort -u |
     while IFS= read -r entry; do
       file=${entry%:*} n=${entry##*:}

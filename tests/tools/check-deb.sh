@@ -12,6 +12,7 @@
 # `cmake --install` puts under its prefix; CALL and LIBEGL_DEF are for check-elf.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
 . "$here/lib.sh"
 
 mode=${1:-}

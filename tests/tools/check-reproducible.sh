@@ -13,6 +13,7 @@
 # does any other variation this machine cannot make. The zip's user and file
 # order are never varied: cpack writes the one into it and follows the other.
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 kind=${1:-}

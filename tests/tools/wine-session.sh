@@ -12,6 +12,7 @@
 # minutes after the last of them); run starts a session, runs the command in it
 # and ends the session.
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 action=${1:-}

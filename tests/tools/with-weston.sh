@@ -1,5 +1,4 @@
 #!/bin/sh
-# shellcheck disable=SC2034,SC2154 # dir, pid and line come from lib.sh's server helpers
 # Runs a command as a client of a fresh headless weston of its own: in a private
 # runtime folder (XDG_RUNTIME_DIR), with WAYLAND_DISPLAY naming the compositor's
 # socket, once the compositor has started. With --no-compositor, the same
@@ -11,6 +10,7 @@
 # pipe closes with nothing written when weston fails to start (it holds the
 # pipe open as fd 3).
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 compositor=yes

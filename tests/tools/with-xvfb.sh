@@ -1,5 +1,4 @@
 #!/bin/sh
-# shellcheck disable=SC2034,SC2154 # dir, pid and line come from lib.sh's server helpers
 # Runs a command with DISPLAY set to a fresh Xvfb server of its own, started on a
 # display number the server picks itself and used only once the server says it
 # accepts connections. -noreset: EGL's start-up may connect more than once, and a
@@ -7,6 +6,7 @@
 # while it does (xvfb-run fails that way under load).
 #   with-xvfb.sh COMMAND [ARG...]
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 command -v Xvfb >/dev/null || { echo "Xvfb not found: install Debian's xvfb" >&2; exit 127; }

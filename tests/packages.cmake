@@ -28,7 +28,7 @@ else()
   add_labelled_test(package.deb
     COMMAND sh "${tools}/check-deb.sh" contents --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}"
             --version "${PROJECT_VERSION}" --installed-files "${installed_files}" --arch "${deb_arch}"
-            --readelf "${READELF}" --def "${egl_def_file}" --fortified __printf_chk
+            --egl "${EGL_LIBRARY}" --readelf "${READELF}" --def "${egl_def_file}" --fortified __printf_chk
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)

@@ -230,12 +230,8 @@ else()
 endif()
 
 # Debian's name for the target's architecture (amd64, i386, arm64, armhf), on
-# Linux: what its package is named and labelled with.
+# Linux: what its package is named and labelled with (cmake/debian-arch.cmake).
 set(deb_arch "${EGLPROBE_DEB_ARCH}")
-if(NOT deb_arch AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
-  execute_process(COMMAND dpkg --print-architecture
-    OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
 
 # How to configure these sources again as this build is, elsewhere: generator,
 # compiler or toolchain, and staged headers.

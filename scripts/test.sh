@@ -36,15 +36,15 @@ step() {
   start=$(date +%s)
   log="$logs/$name.log"
   # In the background, so that a signal reaches the trap above at once.
-  { "$@"; echo $? >"$log.status"; } 2>&1 | tee "$log" &
+  { "$@"; echo $? >"$log.code"; } 2>&1 | tee "$log" &
   wait $!
-  status=$(cat "$log.status")
-  rm -f "$log.status"
+  code=$(cat "$log.code")
+  rm -f "$log.code"
   seconds=$(($(date +%s) - start))
   # "100% tests passed, 0 tests failed out of 56", once a ctest run.
   passed_failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$log" |
     awk '{ failed += $1; total += $2 } END { printf "%d %d", total - failed, failed }')
-  case $status in
+  case $code in
   0) verdict=passed ;;
   10) verdict="not needed" ;;
   11) verdict="not run" ;;

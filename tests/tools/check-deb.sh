@@ -29,7 +29,7 @@ lintian)
   # The .changes names both packages. As root lintian says so on stderr; that
   # is not a tag.
   out=$(TMPDIR=$(dirname "$changes")/tmp lintian --pedantic --info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$changes" 2>&1) || status=$?
+    --fail-on error,warning,info,pedantic,experimental "$changes" 2>&1) || status=1
   out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
   [ -z "$out" ] || fail "$out"
   exit $status

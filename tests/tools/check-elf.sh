@@ -19,7 +19,7 @@ shift "$taken"
 [ $# -eq 1 ] || usage "check-elf.sh MODE [OPTION VALUE]... BINARY"
 binary=$1
 need "$readelf" binutils
-fail() { echo "$binary: $*"; status=1; }
+subject=$binary
 
 case $mode in
 linkage)

@@ -141,11 +141,12 @@ else
 fi
 
 log="$scratch/reprotest.log"
+code=0
 # shellcheck disable=SC2086 # wrap is a command and its options
 (cd "$scratch" && env -i PATH="$scratch/bin:$PATH" TMPDIR="$scratch/tmp" LOCPATH="$scratch/locale" \
   $wrap reprotest --verbosity 1 --store-dir "$scratch/store" --control-build "$scratch/control" --variations "$variations" \
-  ${extra:+--extra-build "$extra"} -c "$build" tree "$artifacts") >"$log" 2>&1 || status=$?
-if [ $status -ne 0 ]; then
+  ${extra:+--extra-build "$extra"} -c "$build" tree "$artifacts") >"$log" 2>&1 || code=$?
+if [ $code -ne 0 ]; then
   sed -n 's/^INFO:reprotest:build "\(.*\)": /\1: /p; /^varied build: /p' "$log"
   if ls "$scratch"/store/*.diffoscope.out >/dev/null 2>&1; then
     cat "$scratch"/store/*.diffoscope.out

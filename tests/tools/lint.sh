@@ -34,7 +34,7 @@ format)
 tidy)
   need clang-tidy clang-tidy
   # shellcheck disable=SC2046 # file names have no spaces
-  out=$(cd "$source" && clang-tidy -p "$(dirname "$compile_commands")" --quiet $(sources) 2>&1) || status=$?
+  out=$(cd "$source" && clang-tidy -p "$(dirname "$compile_commands")" --quiet $(sources) 2>&1) || status=1
   # Without clang-tidy's count of the system headers' warnings it did not show.
   printf '%s\n' "$out" | grep -v -E '^[0-9]+ warnings? generated\.$' || true
   exit $status

@@ -23,7 +23,7 @@ fi
 server_folder
 socket=eglprobe-test
 if [ $compositor = yes ]; then
-  command -v weston >/dev/null || { echo "weston not found: install Debian's weston" >&2; exit 127; }
+  need weston weston
   cat >"$dir/ready.sh" <<EOS
 #!/bin/sh
 echo "\$WAYLAND_DISPLAY" >"$dir/ready"
@@ -39,6 +39,6 @@ EOS
   until_ready weston
 fi
 
-status=0
-XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || status=$?
-exit $status
+code=0
+XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || code=$?
+exit $code

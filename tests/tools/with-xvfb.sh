@@ -9,7 +9,7 @@ set -eu
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
-command -v Xvfb >/dev/null || { echo "Xvfb not found: install Debian's xvfb" >&2; exit 127; }
+need Xvfb xvfb
 
 server_folder
 # The server writes its display number to fd 3 once it is ready.
@@ -17,6 +17,6 @@ Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 640x480x24 3>"$dir/ready" 2>"
 pid=$!
 until_ready Xvfb
 
-status=0
-DISPLAY=":$line" "$@" || status=$?
-exit $status
+code=0
+DISPLAY=":$line" "$@" || code=$?
+exit $code

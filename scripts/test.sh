@@ -69,12 +69,12 @@ else
   step debian13 scripts/test-debian13.sh
 fi
 
-# 32-bit x86, 64-bit ARM and 32-bit ARM Linux (the ARM ones under qemu), each
-# against its own Mesa: the table, the real EGL, linkage and hardening, the
-# i386, arm64 and armhf .deb.
-step ci-linux-i686 cmake --workflow --preset ci-linux-i686
-step ci-linux-aarch64 cmake --workflow --preset ci-linux-aarch64
-step ci-linux-armhf cmake --workflow --preset ci-linux-armhf
+# Every other Linux architecture, one ci-linux-* workflow preset each (32-bit
+# x86, 64-bit ARM and 32-bit ARM, the ARM ones under qemu), each against its
+# own Mesa: the table, the real EGL, linkage and hardening, its .deb.
+for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'); do
+  step "$preset" cmake --workflow --preset "$preset"
+done
 
 # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl
 # against Wine's SDK): the table under Wine, the imports, the version resource,

@@ -39,7 +39,10 @@ else()
   set(reproduced deb)
   set(reproduced_how --arch "${deb_arch}")
 endif()
-set_tests_properties(${package_test} PROPERTIES FIXTURES_SETUP package)
+# The package and its rebuild are the suite's longest chain: CTest starts it
+# first (highest COST, in seconds as CTest would measure them), so that on few
+# cores the shorter tests fill the time beside it.
+set_tests_properties(${package_test} PROPERTIES FIXTURES_SETUP package COST 30)
 
 # The packaged executable, run as a user would, against the stand-in.
 add_probe_test(package.standin PROBE "${packaged_probe}" STANDIN 3 ENV STANDIN_CONFIG=0x1
@@ -49,4 +52,4 @@ set_property(TEST package.standin APPEND PROPERTY FIXTURES_REQUIRED package)
 add_labelled_test(package.reproducible
   COMMAND sh "${tools}/check-reproducible.sh" ${reproduced} --source "${PROJECT_SOURCE_DIR}"
           --scratch "${CMAKE_CURRENT_BINARY_DIR}/reproducible" --control "${packaged}" ${reproduced_how})
-set_tests_properties(package.reproducible PROPERTIES FIXTURES_REQUIRED package)
+set_tests_properties(package.reproducible PROPERTIES FIXTURES_REQUIRED package COST 25)

@@ -1,8 +1,9 @@
 # Sets EGLPROBE_DEB_ARCH to Debian's name for the target's architecture (amd64,
-# i386, arm64, armhf), from the compiler's multiarch folder, or to "" where there is
-# none (Windows, or no dpkg-architecture): what a Linux build's package is
-# named and labelled with, and the suffix of the :arch packages a cross build
-# needs.
+# i386, arm64, armhf), from the compiler's multiarch folder (a native build
+# without one, or without dpkg-architecture: this machine's), or to "" where there is none (Windows, or no
+# dpkg): what a Linux build's package is named and labelled with, and the
+# suffix of the :arch packages a cross build needs. The one place it is
+# worked out.
 
 set(EGLPROBE_DEB_ARCH "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE)
@@ -12,4 +13,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_LIBRARY_ARCHITECTURE)
       COMMAND "${DPKG_ARCHITECTURE}" -qDEB_HOST_ARCH "-t${CMAKE_LIBRARY_ARCHITECTURE}"
       OUTPUT_VARIABLE EGLPROBE_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   endif()
+endif()
+if(NOT EGLPROBE_DEB_ARCH AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg --print-architecture
+    OUTPUT_VARIABLE EGLPROBE_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 endif()

@@ -4,7 +4,7 @@
 #   install-deps.sh linux   to build the native Linux build and run its tests
 #   install-deps.sh [all]   to build and run every build's tests
 #   install-deps.sh --list linux   prints that set's packages, installing nothing
-# For every test it also adds the i386, arm64 and armhf architectures (multiarch), and
+# For every test it also adds the cross-built architectures (multiarch), and
 # source entries for the Debian archive the machine already uses, from which the
 # Windows tests build Mesa.
 # Runs as root, or through sudo; when everything is there already it needs
@@ -14,13 +14,21 @@ set -eu
 
 probe="cmake make g++ pkg-config libegl-dev libegl-mesa0 libgl1-mesa-dri"
 # xvfb-run needs xauth, which xvfb only recommends.
-tests="binutils xvfb xauth weston valgrind clang-format clang-tidy cppcheck man-db dpkg-dev build-essential file lintian debhelper reprotest diffoscope-minimal faketime disorderfs sudo locales"
-# The i686, aarch64 and armhf Linux builds, each against its own architecture's Mesa
-# (whose EGL brings that architecture's Wayland client library).
+tests="binutils xvfb xauth weston valgrind clang-format clang-tidy cppcheck shellcheck man-db dpkg-dev build-essential file lintian debhelper reprotest diffoscope-minimal faketime disorderfs sudo locales"
+# The cross-built Linux architectures, one line each: Debian's name and the
+# cross compiler's package. Each build runs against its own architecture's
+# Mesa (whose EGL brings that architecture's Wayland client library).
 # Never g++-multilib: it conflicts with the cross compilers.
-cross="g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user crossbuild-essential-i386 crossbuild-essential-arm64 crossbuild-essential-armhf"
-for arch in i386 arm64 armhf; do
-  cross="$cross libegl-dev:$arch libegl-mesa0:$arch libgl1-mesa-dri:$arch"
+linux_archs="
+i386 g++-i686-linux-gnu
+arm64 g++-aarch64-linux-gnu
+armhf g++-arm-linux-gnueabihf
+"
+archs=$(echo "$linux_archs" | awk 'NF { print $1 }')
+cross="qemu-user"
+for arch in $archs; do
+  compiler=$(echo "$linux_archs" | awk -v arch="$arch" '$1 == arch { print $2 }')
+  cross="$cross $compiler crossbuild-essential-$arch libegl-dev:$arch libegl-mesa0:$arch libgl1-mesa-dri:$arch"
 done
 # Mesa's EGL for Windows, built from Debian's source package (Mesa 25's build
 # needs python3-yaml too); ANGLE's, fetched with npm over TLS and checked with
@@ -81,7 +89,7 @@ missing=$(dpkg-query -W -f '${Package} ${Architecture} ${db:Status-Status}\n' $p
     }')
 add_archs=
 if [ "$set" = all ]; then
-  for arch in i386 arm64 armhf; do
+  for arch in $archs; do
     dpkg --print-foreign-architectures | grep -qx "$arch" || add_archs="$add_archs $arch"
   done
   [ -z "$add_archs" ] || missing="${missing:+$missing, }the architectures$add_archs"
@@ -139,7 +147,7 @@ enable_debian_sources() {
   if [ -n "$(debian_sources)" ]; then
     return
   fi
-  # shellcheck disable=SC2016
+  # shellcheck disable=SC2016 # $(...) is apt's own field syntax
   apt-get indextargets --format '$(SOURCESENTRY)' 'Origin: Debian' 'Target-Of: deb' | sort -u |
     while IFS= read -r entry; do
       file=${entry%:*} n=${entry##*:}

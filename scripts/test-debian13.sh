@@ -177,7 +177,7 @@ fi
 # Inside: /dev and /proc of the namespace's own and a /tmp of the run's own; a
 # plain environment, as a new login's, plus the build's parallelism and CI.
 jobs=$(nproc 2>/dev/null || echo 2)
-status=0
+code=0
 # shellcheck disable=SC2016 # expanded inside the namespace
 stoppable in_namespace '
   root=$1 jobs=$2 environment=$3
@@ -188,12 +188,12 @@ stoppable in_namespace '
   path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
   out=$(chroot "$root" /usr/bin/env -i PATH=$path update-ca-certificates --fresh 2>&1) ||
     { echo "$out" >&2; echo "update-ca-certificates failed in the root" >&2; exit 1; }
-  status=0
+  code=0
   # shellcheck disable=SC2086 # one VAR=VALUE or none
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$path CI="${CI:-}" \
     CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" \
     CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" $environment \
-    sh -c "cd /eglprobe && exec \"\$@\"" sh "$@" || status=$?
-  exit $status' sh "$root" "$jobs" "$environment" "$@" || status=$?
+    sh -c "cd /eglprobe && exec \"\$@\"" sh "$@" || code=$?
+  exit $code' sh "$root" "$jobs" "$environment" "$@" || code=$?
 give_back
-exit $status
+exit $code

@@ -36,15 +36,15 @@ step() {
   start=$(date +%s)
   log="$logs/$name.log"
   # In the background, so that a signal reaches the trap above at once.
-  { "$@"; echo $? >"$log.status"; } 2>&1 | tee "$log" &
+  { "$@"; echo $? >"$log.code"; } 2>&1 | tee "$log" &
   wait $!
-  status=$(cat "$log.status")
-  rm -f "$log.status"
+  code=$(cat "$log.code")
+  rm -f "$log.code"
   seconds=$(($(date +%s) - start))
   # "100% tests passed, 0 tests failed out of 56", once a ctest run.
   passed_failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$log" |
     awk '{ failed += $1; total += $2 } END { printf "%d %d", total - failed, failed }')
-  case $status in
+  case $code in
   0) verdict=passed ;;
   10) verdict="not needed" ;;
   11) verdict="not run" ;;
@@ -69,12 +69,12 @@ else
   step debian13 scripts/test-debian13.sh
 fi
 
-# 32-bit x86, 64-bit ARM and 32-bit ARM Linux (the ARM ones under qemu), each
-# against its own Mesa: the table, the real EGL, linkage and hardening, the
-# i386, arm64 and armhf .deb.
-step ci-linux-i686 cmake --workflow --preset ci-linux-i686
-step ci-linux-aarch64 cmake --workflow --preset ci-linux-aarch64
-step ci-linux-armhf cmake --workflow --preset ci-linux-armhf
+# Every other Linux architecture, one ci-linux-* workflow preset each (32-bit
+# x86, 64-bit ARM and 32-bit ARM, the ARM ones under qemu), each against its
+# own Mesa: the table, the real EGL, linkage and hardening, its .deb.
+for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'); do
+  step "$preset" cmake --workflow --preset "$preset"
+done
 
 # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl
 # against Wine's SDK): the table under Wine, the imports, the version resource,

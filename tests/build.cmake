@@ -3,15 +3,13 @@
 # target's in a Linux cross build (libegl-dev:i386); and configuration with no
 # build type gives a release build.
 
-# The package each build must name, spelt out.
+# The package each build must name: libegl-dev, or in a Linux cross build the
+# target's, named after the architecture dpkg installed the build's libEGL for
+# (the tool asks dpkg).
 if(NOT CMAKE_CROSSCOMPILING)
-  set(package libegl-dev)
-elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "i386-linux-gnu")
-  set(package libegl-dev:i386)
-elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "aarch64-linux-gnu")
-  set(package libegl-dev:arm64)
-elseif(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
-  set(package libegl-dev:armhf)
+  set(package -DPACKAGE=libegl-dev)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(package "-DPACKAGE_OF=${EGL_LIBRARY}")
 else()
   # Another cross build (Windows) stages the headers it is given instead.
   return()
@@ -19,7 +17,7 @@ endif()
 
 add_labelled_test(build.missing-egl
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"
-          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/missing-egl" "-DPACKAGE=${package}"
+          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/missing-egl" "${package}"
           -P "${tools}/check-missing-egl.cmake" -- ${configure_like_this})
 add_labelled_test(build.default-type
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"

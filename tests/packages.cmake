@@ -28,7 +28,7 @@ else()
   add_labelled_test(package.deb
     COMMAND sh "${tools}/check-deb.sh" contents --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}"
             --version "${PROJECT_VERSION}" --installed-files "${installed_files}" --arch "${deb_arch}"
-            --readelf "${READELF}" --def "${egl_def_file}" --fortified __printf_chk
+            --egl "${EGL_LIBRARY}" --readelf "${READELF}" --def "${egl_def_file}" --fortified __printf_chk
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)
@@ -42,7 +42,10 @@ else()
   set(reproduced deb)
   set(reproduced_how --arch "${deb_arch}")
 endif()
-set_tests_properties(${package_test} PROPERTIES FIXTURES_SETUP package)
+# The package and its rebuild are the suite's longest chain: CTest starts it
+# first (highest COST, in seconds as CTest would measure them), so that on few
+# cores the shorter tests fill the time beside it.
+set_tests_properties(${package_test} PROPERTIES FIXTURES_SETUP package COST 30)
 
 # The packaged executable, run as a user would, against the stand-in.
 add_probe_test(package.standin PROBE "${packaged_probe}" STANDIN 3 ENV STANDIN_CONFIG=0x1
@@ -52,4 +55,4 @@ set_property(TEST package.standin APPEND PROPERTY FIXTURES_REQUIRED package)
 add_labelled_test(package.reproducible
   COMMAND sh "${tools}/check-reproducible.sh" ${reproduced} --source "${PROJECT_SOURCE_DIR}"
           --scratch "${CMAKE_CURRENT_BINARY_DIR}/reproducible" --control "${packaged}" ${reproduced_how})
-set_tests_properties(package.reproducible PROPERTIES FIXTURES_REQUIRED package)
+set_tests_properties(package.reproducible PROPERTIES FIXTURES_REQUIRED package COST 25)

@@ -1,5 +1,6 @@
-# Real EGLs for Windows (label real-egl), in the Windows cross builds of either
-# dialect. eglprobe.exe runs under Wine from a folder that holds it and one
+# Real EGLs for Windows (label real-egl: the runs of eglprobe.exe; label
+# windows-egl: making them, copying them beside it and checking Mesa's
+# imports), in the Windows cross builds of either dialect. eglprobe.exe runs under Wine from a folder that holds it and one
 # implementation's DLLs, not the stand-in, and each must answer with its own
 # version (the stand-in says 1.5):
 # - Mesa's libEGL.dll over softpipe, built from Debian's mesa source by
@@ -8,15 +9,16 @@
 # - ANGLE's libEGL.dll over Direct3D 11, the EGL most Windows machines have,
 #   fetched by scripts/fetch-angle-windows.sh: with a real X server (Wine's
 #   Direct3D draws through it), and with no display, where it cannot start.
-# Each is made once and reused, in EGLPROBE_WINDOWS_EGL_DIR, which the Windows
-# presets share; neither joins the default build. The X-server rows each start
+# Each is made once and reused, in EGLPROBE_WINDOWS_EGL_DIR, which every Windows
+# build shares (build/ beside the sources, where build/<preset> are); neither
+# joins the default build. The X-server rows each start
 # a Wine session of their own under Xvfb.
 
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
   return()
 endif()
 
-set(EGLPROBE_WINDOWS_EGL_DIR "${PROJECT_BINARY_DIR}" CACHE PATH
+set(EGLPROBE_WINDOWS_EGL_DIR "${PROJECT_SOURCE_DIR}/build" CACHE PATH
   "Folder where the Windows tests keep the real EGLs they build or fetch, for every build to reuse")
 
 # The start of a sh -c script whose $1 is a folder: puts the DLLs in it after
@@ -44,14 +46,14 @@ done
 function(windows_egl name verb script)
   set(dir "${EGLPROBE_WINDOWS_EGL_DIR}/${name}")
   set(folder "${CMAKE_CURRENT_BINARY_DIR}/with-${name}")
-  add_labelled_test(real-egl.${name}-${verb}
+  add_labelled_test(windows-egl.${name}-${verb}
     COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/${script}" "${dir}")
   # Minutes on two cores, the first time.
-  set_tests_properties(real-egl.${name}-${verb} PROPERTIES TIMEOUT 3600 FIXTURES_SETUP ${name}-made)
-  add_labelled_test(real-egl.${name}-folder
+  set_tests_properties(windows-egl.${name}-${verb} PROPERTIES TIMEOUT 3600 FIXTURES_SETUP ${name}-made)
+  add_labelled_test(windows-egl.${name}-folder
     COMMAND sh -c "${with_bin_dlls}rm -rf \"$0\" && mkdir -p \"$0\" && cp \"$@\" \"$0\"/"
             "${folder}" "${dir}/bin" "$<TARGET_FILE:eglprobe>")
-  set_tests_properties(real-egl.${name}-folder PROPERTIES
+  set_tests_properties(windows-egl.${name}-folder PROPERTIES
     FIXTURES_REQUIRED ${name}-made FIXTURES_SETUP ${name})
   set(${name}_bin "${dir}/bin" PARENT_SCOPE)
   set(${name}_probe "${folder}/eglprobe.exe" PARENT_SCOPE)
@@ -61,10 +63,10 @@ endfunction()
 set(config_1_4 "^EGL: 1\\.4\n${config_line}$")
 
 windows_egl(mesa-windows build build-mesa-windows.sh)
-add_labelled_test(real-egl.mesa-windows-imports
+add_labelled_test(windows-egl.mesa-windows-imports
   COMMAND sh -c "${with_bin_dlls}exec sh \"$0\" dll-imports \"$@\""
           "${tools}/check-pe.sh" "${mesa-windows_bin}" --objdump "${OBJDUMP}")
-set_tests_properties(real-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED mesa-windows-made)
+set_tests_properties(windows-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED mesa-windows-made)
 # The table's shared Wine session, with no display.
 add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa-windows_probe}"
   STATUS 0 STDOUT_MATCH "${config_1_4}")

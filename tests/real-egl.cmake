@@ -17,7 +17,7 @@ add_probe_test(real-egl.x11 ENV EGL_PLATFORM=x11 ${egl_session_unset} PREFIX ${w
   STATUS 0 STDOUT_MATCH "${real_config}")
 # With stdout closed, the X connection would take its descriptor and the report.
 add_probe_test(real-egl.x11-closed-stdout ENV EGL_PLATFORM=x11 ${egl_session_unset}
-  PREFIX ${with_xvfb} sh "${tools}/with-closed.sh" stdout
+  PREFIX ${with_xvfb} ${with_closed} stdout
   STATUS 1 STDERR "failed to write output\n")
 add_probe_test(real-egl.x11-no-server ENV EGL_PLATFORM=x11 ${egl_session_unset}
   STATUS 1 STDERR "failed to initialize EGL\n")

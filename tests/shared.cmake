@@ -36,16 +36,60 @@ if(POLICY CMP0174)
   cmake_policy(SET CMP0174 NEW)
 endif()
 
-# Registers one run of eglprobe, which tools/run-probe.sh runs and checks byte
-# for byte: exit status, standard output, standard error and, against the
-# stand-in, its call record. The command that runs (wrappers, emulator, probe,
-# arguments) is the test's own command line, after --. In the texts, \n stands
-# for the platform's newline.
+# add_probe_test's helpers. _eglprobe_expect(<list> <setting> <newline> <text>)
+# appends -D<setting>=<text> to <list>, escaped for run-probe.cmake, each
+# newline as <newline> (\n or \r\n). _eglprobe_env(<list> <VAR=op:value>)
+# puts an ENVIRONMENT_MODIFICATION entry in <list> in place of any earlier one
+# for VAR.
+function(_eglprobe_expect list setting newline text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  string(REPLACE ";" "\\x3b" text "${text}")
+  string(REPLACE "\n" "${newline}" text "${text}")
+  list(APPEND ${list} "-D${setting}=${text}")
+  set(${list} "${${list}}" PARENT_SCOPE)
+endfunction()
+
+# _eglprobe_command(<var> <word>...): the words as one sh command line, each
+# word with more than the characters of paths, options and generator
+# expressions in double quotes (cmake -D would strip single ones).
+function(_eglprobe_command var)
+  set(line "")
+  foreach(word IN LISTS ARGN)
+    if(word MATCHES "[\"\\`]")
+      message(FATAL_ERROR "add_probe_test: a command word with a quote, backslash or backtick: ${word}")
+    endif()
+    if(NOT word MATCHES "^[-A-Za-z0-9_/.,:=+@%$<>]+$")
+      set(word "\"${word}\"")
+    endif()
+    string(APPEND line " ${word}")
+  endforeach()
+  string(STRIP "${line}" line)
+  set(${var} "${line}" PARENT_SCOPE)
+endfunction()
+function(_eglprobe_env list entry)
+  string(REGEX MATCH "^[^=]*" var "${entry}")
+  list(FILTER ${list} EXCLUDE REGEX "^${var}=")
+  list(APPEND ${list} "${entry}")
+  set(${list} "${${list}}" PARENT_SCOPE)
+endfunction()
+
+# Registers one run of eglprobe, which tools/run-probe.cmake runs and checks
+# byte for byte: exit status, standard output, standard error and, against the
+# stand-in, its call record. The test's own command line holds all of it: the
+# expectations, escaped (\n, \r, \\), and the command that runs (wrappers,
+# emulator, probe, arguments) as one sh command line, so that ctest -V shows
+# both. (Words after cmake -P's "--" would not do: cmake still takes qemu's -L
+# for its own.) In the
+# texts given here, \n stands for the platform's newline. A run against the
+# stand-in is labelled standin, any other real-egl: it must not reach the
+# stand-in, gets no record file to write, and fails if a record appears.
 #   add_probe_test(<label>.<name>
 #     [STANDIN <calls>]     run against the stand-in libEGL and expect its record
 #                           of the first 1, 2 or 3 of the probe's calls
 #     [ENV <VAR=VALUE>...]  set for the run (the stand-in's STANDIN_* settings too)
-#     [UNSET <VAR>...]      removed from the environment of the run
+#     [UNSET <VAR>...]      removed from the environment of the run, unless ENV
+#                           sets them
 #     [ARGS <argument>...]  the probe's command line
 #     [PREFIX <command>...] runs the probe under that command
 #     [WINE_SESSION <name>] (Windows) in a Wine session and prefix of its own,
@@ -54,79 +98,93 @@ endif()
 #     STATUS <status>
 #     [STDOUT <text> | STDOUT_MATCH <regex> | STDOUT_TO <file>]  [empty]
 #     [STDERR <text> | STDERR_MATCH <regex>])                   [empty]
-# A run that is not against the stand-in must not reach it: it gets no record
-# file to write, and the run fails if a record appears.
+# It reads nothing of its caller's: only its arguments, CMake's variables and
+# the _eglprobe_ constants below.
 function(add_probe_test name)
   set(one_value STANDIN WINE_SESSION PROBE STATUS STDOUT STDOUT_MATCH STDOUT_TO STDERR STDERR_MATCH)
   cmake_parse_arguments(PARSE_ARGV 1 opt "" "${one_value}" "ENV;UNSET;ARGS;PREFIX")
   if(opt_UNPARSED_ARGUMENTS OR NOT DEFINED opt_STATUS)
     message(FATAL_ERROR "add_probe_test(${name}): needs STATUS; not understood: ${opt_UNPARSED_ARGUMENTS}")
   endif()
-  if(NOT opt_PROBE)
-    set(opt_PROBE "$<TARGET_FILE:eglprobe>")
+  set(probe "$<TARGET_FILE:eglprobe>")
+  if(opt_PROBE)
+    set(probe "${opt_PROBE}")
   endif()
-  set(dir "${probe_dir}/${name}")
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/probe/${name}")
+  set(tools "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tools")
+  # The platform's newline, escaped.
+  set(newline "\\n")
+  if(WIN32)
+    set(newline "\\r\\n")
+  endif()
 
-  # What the run must write. Patterns too go in files of their own, as CMake
-  # would drop their CRs from a command line.
-  set(stdout_mode exact)
-  set(stdout "${opt_STDOUT}")
+  # What the run must write, each an escaped -D setting of the runner.
+  set(expected "")
   if(DEFINED opt_STDOUT_MATCH)
-    set(stdout_mode match)
-    set(stdout "${opt_STDOUT_MATCH}")
+    _eglprobe_expect(expected STDOUT_MATCH "${newline}" "${opt_STDOUT_MATCH}")
   elseif(DEFINED opt_STDOUT_TO)
-    set(stdout_mode "${opt_STDOUT_TO}")
+    list(APPEND expected "-DSTDOUT_TO=${opt_STDOUT_TO}")
+  else()
+    _eglprobe_expect(expected STDOUT "${newline}" "${opt_STDOUT}")
   endif()
-  set(stderr_mode exact)
-  set(stderr "${opt_STDERR}")
   if(DEFINED opt_STDERR_MATCH)
-    set(stderr_mode match)
-    set(stderr "${opt_STDERR_MATCH}")
+    _eglprobe_expect(expected STDERR_MATCH "${newline}" "${opt_STDERR_MATCH}")
+  else()
+    _eglprobe_expect(expected STDERR "${newline}" "${opt_STDERR}")
   endif()
-  string(REPLACE "\n" "${newline}" stdout "${stdout}")
-  string(REPLACE "\n" "${newline}" stderr "${stderr}")
-  eglprobe_write("${dir}/expected.out" "${stdout}")
-  eglprobe_write("${dir}/expected.err" "${stderr}")
 
-  # The environment, as CTest sets it: the run's own settings, then how the
-  # probe reaches the stand-in, or that it must not.
+  # The environment, as CTest sets it, one entry a variable, the last word
+  # winning: Wine's defaults, the run's own settings, then how the probe
+  # reaches the stand-in, or that it must not.
   set(environment "")
+  set(prefix ${opt_PREFIX})
+  set(fixtures "")
+  if(WIN32)
+    foreach(entry IN LISTS _eglprobe_wine_environment)
+      _eglprobe_env(environment "${entry}")
+    endforeach()
+    if(opt_WINE_SESSION)
+      _eglprobe_env(environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-${opt_WINE_SESSION}")
+      list(APPEND prefix sh "${tools}/wine-session.sh" run ${_eglprobe_wine_tools} --)
+    else()
+      _eglprobe_env(environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
+      set(fixtures wine)
+    endif()
+  endif()
   foreach(var IN LISTS opt_UNSET)
-    list(APPEND environment "${var}=unset:")
+    _eglprobe_env(environment "${var}=unset:")
   endforeach()
   foreach(assignment IN LISTS opt_ENV)
     if(NOT assignment MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=(.*)$")
       message(FATAL_ERROR "add_probe_test(${name}): ENV takes VAR=VALUE, not '${assignment}'")
     endif()
-    list(APPEND environment "${CMAKE_MATCH_1}=set:${CMAKE_MATCH_2}")
+    _eglprobe_env(environment "${CMAKE_MATCH_1}=set:${CMAKE_MATCH_2}")
   endforeach()
   if(DEFINED opt_STANDIN)
-    standin_run("${dir}" ${opt_STANDIN} ${opt_ENV})
-  else()
-    standin_kept_out()
-  endif()
-  list(APPEND environment ${standin_environment})
-  # A real Mesa keeps its shader cache in the test's folder, not the home folder.
-  list(APPEND environment "MESA_SHADER_CACHE_DIR=set:${dir}/mesa-shader-cache")
-
-  set(prefix ${opt_PREFIX})
-  set(fixtures "")
-  if(WIN32)
-    list(APPEND environment ${wine_environment})
-    if(opt_WINE_SESSION)
-      list(APPEND environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-${opt_WINE_SESSION}")
-      list(APPEND prefix sh "${tools}/wine-session.sh" run ${wine_tools} --)
-    else()
-      set(fixtures wine)
+    set(label standin)
+    standin_run(run ${opt_STANDIN} ${opt_ENV})
+    foreach(entry IN LISTS run_environment)
+      _eglprobe_env(environment "${entry}")
+    endforeach()
+    # The stand-in writes its record in binary mode.
+    _eglprobe_expect(expected RECORD "\\n" "${run_record}")
+    if(run_held)
+      list(APPEND expected "-DHELD=${run_held}")
     endif()
+  else()
+    set(label real-egl)
+    _eglprobe_env(environment "STANDIN_RECORD=unset:")
   endif()
+  # A real Mesa keeps its shader cache in the test's folder, not the home folder.
+  _eglprobe_env(environment "MESA_SHADER_CACHE_DIR=set:${dir}/mesa-shader-cache")
 
+  _eglprobe_command(command ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${probe}" ${opt_ARGS})
   add_labelled_test(${name}
-    COMMAND sh "${tools}/run-probe.sh" --cmake "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}"
-            "-DSTDOUT=${stdout_mode}" "-DSTDERR=${stderr_mode}" ${standin_runner_args}
-            -- ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${opt_PROBE}" ${opt_ARGS})
+    COMMAND "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}" ${expected}
+            "-DCOMMAND=${command}" -P "${tools}/run-probe.cmake")
   # A run that hangs fails in two minutes, not in CTest's 25.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}" TIMEOUT 120)
+  set_property(TEST ${name} APPEND PROPERTY LABELS ${label})
   if(fixtures)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
   endif()
@@ -134,23 +192,16 @@ endfunction()
 
 # --- facts about the build -------------------------------------------------------
 
-block(PROPAGATE tools newline config_line real_config release_build hardened fortified
+block(PROPAGATE tools config_line real_config release_build hardened fortified
   installed_files compile_commands egl_def_file deb_arch man_page configure_like_this
-  OBJDUMP WINDRES READELF egl_session_unset with_xvfb with_weston
-  probe_dir standin_check wine_tools wine_environment)
+  OBJDUMP WINDRES READELF egl_session_unset with_xvfb with_weston with_closed
+  _eglprobe_wine_tools _eglprobe_wine_environment)
 
 set(tools "${CMAKE_CURRENT_SOURCE_DIR}/tools")
 set(compile_commands "${PROJECT_BINARY_DIR}/compile_commands.json")
 # The calls the probe may import from EGL, and the manual page as built.
 set(egl_def_file "${EGL_DEF_FILE}")
 set(man_page "${PROJECT_BINARY_DIR}/doc/eglprobe.1")
-
-# Text-mode streams of the Windows C runtimes turn each newline into CR LF.
-if(WIN32)
-  set(newline "\r\n")
-else()
-  set(newline "\n")
-endif()
 
 # What a real EGL with a matching configuration answers, as a pattern (with \n
 # for the platform's newline): config_line the line, real_config the whole.
@@ -179,12 +230,8 @@ else()
 endif()
 
 # Debian's name for the target's architecture (amd64, i386, arm64, armhf), on
-# Linux: what its package is named and labelled with.
+# Linux: what its package is named and labelled with (cmake/debian-arch.cmake).
 set(deb_arch "${EGLPROBE_DEB_ARCH}")
-if(NOT deb_arch AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
-  execute_process(COMMAND dpkg --print-architecture
-    OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
 
 # How to configure these sources again as this build is, elsewhere: generator,
 # compiler or toolchain, and staged headers.
@@ -227,10 +274,8 @@ set(egl_session_unset UNSET DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM
   __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
 set(with_xvfb sh "${tools}/with-xvfb.sh")
 set(with_weston sh "${tools}/with-weston.sh")
-
-# Each probe test gets a folder: what it expects (expected.*), and what its last
-# run wrote (stdout, stderr, and against the stand-in its record).
-set(probe_dir "${CMAKE_CURRENT_BINARY_DIR}/probe")
+# And the one that closes the run's standard streams (stdout or stdout+stderr).
+set(with_closed sh "${tools}/with-closed.sh")
 
 # --- the stand-in libEGL ---------------------------------------------------------
 
@@ -240,7 +285,8 @@ include("${CMAKE_CURRENT_SOURCE_DIR}/standin/standin.cmake")
 
 # One prefix in the build tree and one Wine server for the whole run (fixture
 # wine), no dialogs for Mono or Gecko, no menu entries in the home folder, no
-# display, and none of Wine's own messages in the probe's standard error.
+# display, and none of Wine's own messages in the probe's standard error
+# (_eglprobe_wine_environment, without the prefix, which add_probe_test adds).
 # Without a shared server, every run of the probe would start and stop Wine
 # afresh, and the table would take minutes.
 if(WIN32)
@@ -248,8 +294,8 @@ if(WIN32)
   get_filename_component(wine_dir "${WINE64}" DIRECTORY)
   find_program(WINESERVER wineserver HINTS "${wine_dir}" PATHS /usr/lib/wine
     DOC "Wine's server, from Debian's wine64 package")
-  set(wine_tools --wine "${WINE64}" --wineserver "${WINESERVER}")
-  set(wine_environment
+  set(_eglprobe_wine_tools --wine "${WINE64}" --wineserver "${WINESERVER}")
+  set(_eglprobe_wine_environment
     "WINEDEBUG=set:-all"
     "WINEDLLOVERRIDES=set:mscoree,mshtml,winemenubuilder.exe="
     "DISPLAY=unset:"
@@ -265,16 +311,15 @@ if(WIN32)
   # invalid pointer", whenever TMPDIR is set at all, and so gets /tmp.
   execute_process(COMMAND "${WINE64}" --version OUTPUT_VARIABLE wine_version ERROR_QUIET)
   if(wine_version MATCHES "^wine-([0-9]+)" AND CMAKE_MATCH_1 GREATER_EQUAL 10)
-    list(APPEND wine_environment "TMPDIR=unset:")
+    list(APPEND _eglprobe_wine_environment "TMPDIR=unset:")
   endif()
   foreach(action start stop)
-    add_labelled_test(wine.${action} COMMAND sh "${tools}/wine-session.sh" ${action} ${wine_tools})
+    add_labelled_test(wine.${action} COMMAND sh "${tools}/wine-session.sh" ${action} ${_eglprobe_wine_tools})
     set_tests_properties(wine.${action} PROPERTIES ENVIRONMENT_MODIFICATION
-      "${wine_environment};WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
+      "${_eglprobe_wine_environment};WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
   endforeach()
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
-  list(APPEND wine_environment "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
 endif()
 
 endblock()

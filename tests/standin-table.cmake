@@ -1,7 +1,7 @@
 # The stand-in table (label standin): each row runs the built eglprobe against
 # the stand-in libEGL (standin/) and compares, byte for byte, its standard
 # output, standard error, exit status and the stand-in's record of the calls it
-# received with what the row expects (add_probe_test and tools/run-probe.sh).
+# received with what the row expects (add_probe_test and tools/run-probe.cmake).
 # Rows marked MEMCHECK run once more under valgrind's memcheck (label memcheck).
 # A row's settings choose the stand-in's answers: they are the environment
 # variables that standin/standin.cmake lists at its top, with their defaults.
@@ -52,8 +52,8 @@ set(none "Could not get config for EGL display\n")
 set(write_failed "failed to write output\n")
 # Wine lends a Windows program the host's full device.
 set(full STDOUT_TO /dev/full)
-set(closed_stdout PREFIX sh "${tools}/with-closed.sh" stdout)
-set(closed_both PREFIX sh "${tools}/with-closed.sh" stdout+stderr)
+set(closed_stdout PREFIX ${with_closed} stdout)
+set(closed_both PREFIX ${with_closed} stdout+stderr)
 
 #           name                         settings                                                   arguments             calls status stdout                                               stderr
 standin_row(no-display                   "STANDIN_DISPLAY=0"                                        ""                    1     1      ""                                                   "no display found\n")

@@ -21,8 +21,7 @@
 # are signed 32-bit decimals. "none" for VERSION, CONFIG or NUM_CONFIG writes
 # nothing there. Anything else makes the stand-in abort.
 #
-# Defines the target standin, and for add_probe_test standin_run() and
-# standin_kept_out().
+# Defines the target standin, and for add_probe_test standin_run().
 
 # Built as libEGL.so.1 or libEGL.dll, it takes the real library's place: only the
 # headers are used, it wraps nothing.
@@ -46,15 +45,14 @@ else()
   set_target_properties(standin PROPERTIES SOVERSION 1)
 endif()
 
-set(standin_check "${CMAKE_CURRENT_LIST_DIR}/check-run.cmake")
-
-# standin_run(<folder> <calls> <VAR=VALUE>...): what a run against the stand-in
-# needs, with the settings given. Writes into <folder>/expected.record the record
-# that the probe's first <calls> (1, 2 or 3) calls leave, and sets in the caller
-#   standin_environment  ENVIRONMENT_MODIFICATION entries that make the probe
-#                        load the stand-in and give it a record file
-#   standin_runner_args  the runner's arguments for the stand-in's checks
-function(standin_run folder calls)
+# standin_run(<prefix> <calls> <VAR=VALUE>...): what a run against the stand-in,
+# with the settings given, needs and must leave. Sets in the caller
+#   <prefix>_environment  ENVIRONMENT_MODIFICATION entries that make the probe
+#                         load the stand-in and give it a record file
+#   <prefix>_record       the record that the probe's first <calls> (1, 2 or 3)
+#                         calls leave
+#   <prefix>_held         the file STANDIN_HOLD names, or ""
+function(standin_run prefix calls)
   set(display 0x1)
   set(held "")
   foreach(setting IN LISTS ARGN)
@@ -73,7 +71,6 @@ function(standin_run folder calls)
     "eglChooseConfig(${display}, ${attrs}, ptr, 1, ptr)\n")
   list(SUBLIST record 0 ${calls} record)
   string(CONCAT record ${record})
-  eglprobe_write("${folder}/expected.record" "${record}")
 
   # The record's path is relative to the folder the probe runs in, so that it
   # works for a Windows program under Wine too.
@@ -82,13 +79,7 @@ function(standin_run folder calls)
     # The dynamic loader finds it first.
     list(APPEND environment "LD_LIBRARY_PATH=set:$<TARGET_FILE_DIR:standin>")
   endif()
-  set(standin_environment "${environment}" PARENT_SCOPE)
-  set(standin_runner_args "-DCHECK=${standin_check}" -DSTANDIN=expected "-DHELD=${held}" PARENT_SCOPE)
-endfunction()
-
-# standin_kept_out(): the same for a run that must not reach the stand-in: it
-# gets no record file to write, and the run fails if a record appears.
-function(standin_kept_out)
-  set(standin_environment "STANDIN_RECORD=unset:" PARENT_SCOPE)
-  set(standin_runner_args "-DCHECK=${standin_check}" -DSTANDIN=kept-out PARENT_SCOPE)
+  set(${prefix}_environment "${environment}" PARENT_SCOPE)
+  set(${prefix}_record "${record}" PARENT_SCOPE)
+  set(${prefix}_held "${held}" PARENT_SCOPE)
 endfunction()

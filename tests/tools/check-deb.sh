@@ -4,19 +4,21 @@
 # it and its -dbgsym package hold; then unpacked there (SCRATCH/root) for the
 # test that runs the packaged eglprobe.
 #   check-deb.sh contents --source SOURCE --scratch SCRATCH --version VERSION
-#     --installed-files FILES --arch ARCH --readelf READELF --def LIBEGL_DEF
-#     --fortified CALL --license LICENSE
+#     --installed-files FILES --arch ARCH --egl LIBEGL --readelf READELF
+#     --def LIBEGL_DEF --fortified CALL --license LICENSE
 #   check-deb.sh lintian --changes CHANGES   (any tag of lintian --pedantic fails)
 # The packages land in SCRATCH, beside the copy (SCRATCH/eglprobe), where
 # dpkg-buildpackage puts them. FILES is the comma-separated list of paths that
-# `cmake --install` puts under its prefix; CALL and LIBEGL_DEF are for check-elf.sh.
+# `cmake --install` puts under its prefix; LIBEGL the EGL library the build
+# links; CALL and LIBEGL_DEF are for check-elf.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
 . "$here/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-take_options "source scratch version installed-files arch readelf fortified license def changes" "$@"
+take_options "source scratch version installed-files arch egl readelf fortified license def changes" "$@"
 shift "$taken"
 [ $# -eq 0 ] || usage "check-deb.sh contents|lintian --OPTION VALUE..."
 
@@ -27,7 +29,7 @@ lintian)
   # The .changes names both packages. As root lintian says so on stderr; that
   # is not a tag.
   out=$(TMPDIR=$(dirname "$changes")/tmp lintian --pedantic --info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$changes" 2>&1) || status=$?
+    --fail-on error,warning,info,pedantic,experimental "$changes" 2>&1) || status=1
   out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
   [ -z "$out" ] || fail "$out"
   exit $status
@@ -86,17 +88,18 @@ dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print $NF " belongs to " $
 root="$scratch/root"
 dpkg-deb --extract "$deb" "$root"
 probe="$root/usr/bin/eglprobe"
-# The binary inside is one of the machine the package is labelled with.
-case $arch in
-amd64) machine="ELF64 Advanced Micro Devices X86-64" ;;
-i386) machine="ELF32 Intel 80386" ;;
-arm64) machine="ELF64 AArch64" ;;
-armhf) machine="ELF32 ARM" ;;
-*) machine="unknown for $arch" ;;
-esac
-elf=$("$readelf" -hW "$probe" |
-  sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//')
-[ "$elf" = "$machine" ] || fail "an $arch package holds a binary for '$elf', want '$machine'"
+# The binary inside is of the machine the package is labelled with: that of
+# the libEGL the build links, which dpkg installed for that architecture.
+[ -f "${egl:?--egl is missing}" ] || { echo "no $egl"; exit 1; }
+egl=$(readlink -f "$egl")
+egl_arch=$(dpkg-query -S "$egl" | sed -n 's/^[^:]*:\([^:]*\): .*/\1/p' | head -n 1)
+[ "$egl_arch" = "$arch" ] || fail "the build's libEGL, $egl, is dpkg's for '$egl_arch', and the package is labelled $arch"
+machine() {
+  "$readelf" -hW "$1" | sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//'
+}
+elf=$(machine "$probe")
+want=$(machine "$egl")
+[ "$elf" = "$want" ] || fail "an $arch package holds a binary for '$elf', want '$want', as $egl"
 # Linked and hardened as the release build is, with Debian's flags: what dh
 # gave the compiler is in its build folder.
 set -- "$scratch"/eglprobe/obj-*/compile_commands.json

@@ -8,6 +8,7 @@
 # release builds: JSON is the build's compile_commands.json,
 # CALL the checked call fortification must leave in the binary, or "none".
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
@@ -18,7 +19,7 @@ shift "$taken"
 [ $# -eq 1 ] || usage "check-elf.sh MODE [OPTION VALUE]... BINARY"
 binary=$1
 need "$readelf" binutils
-fail() { echo "$binary: $*"; status=1; }
+subject=$binary
 
 case $mode in
 linkage)
@@ -56,7 +57,7 @@ globals)
   done
   ;;
 hardening)
-  [ -n "$fortified" ] && [ -f "$compile_commands" ] ||
+  { [ -n "$fortified" ] && [ -f "$compile_commands" ]; } ||
     usage "check-elf.sh hardening --readelf R --compile-commands JSON --fortified CALL BINARY"
   # What the compiler was given for the probe's source, as the build ran it: the
   # last of contradicting options wins.
@@ -72,7 +73,7 @@ hardening)
 
   # What the binary shows: what the linker made of it.
   dynamic=$("$readelf" -dW "$binary")
-  "$readelf" -hW "$binary" | grep -q 'Type:[[:space:]]*DYN' && echo "$dynamic" | grep -q 'FLAGS_1).*PIE' ||
+  { "$readelf" -hW "$binary" | grep -q 'Type:[[:space:]]*DYN' && echo "$dynamic" | grep -q 'FLAGS_1).*PIE'; } ||
     fail "is not a position-independent executable"
   "$readelf" -lW "$binary" | grep -q GNU_RELRO || fail "has no RELRO segment"
   echo "$dynamic" | grep -q -E 'BIND_NOW|FLAGS(_1)?\).* NOW' || fail "binds lazily, so its RELRO is partial"

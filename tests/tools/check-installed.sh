@@ -6,6 +6,7 @@
 # It changes the system, so it runs only in a root file system made for the
 # tests, which /etc/eglprobe-root marks.
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
@@ -45,7 +46,7 @@ remove)
   case $(state) in '' | not-installed*) ;; *) fail "after apt-get remove, $package is '$(state)'" ;; esac
   # Every file it held is gone, and every folder that no other package owns.
   for path in $(dpkg-deb --contents "$deb" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||'); do
-    [ -n "$path" ] && [ -e "$path" ] || continue
+    { [ -n "$path" ] && [ -e "$path" ]; } || continue
     if [ -d "$path" ] && dpkg-query -S "$path" >/dev/null 2>&1; then
       continue
     fi

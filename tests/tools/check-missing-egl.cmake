@@ -1,10 +1,20 @@
 # Configures the project where no EGL can be found and expects configuration to
 # stop with a message that names the package to install.
-#   cmake -DSOURCE=<source> -DSCRATCH=<folder> -DPACKAGE=<package>
+#   cmake -DSOURCE=<source> -DSCRATCH=<folder> -DPACKAGE=<package> | -DPACKAGE_OF=<libEGL>
 #         -P check-missing-egl.cmake -- <configure argument>...
 # The configure arguments are the generator's and compiler's of the build.
+# PACKAGE_OF: a cross build's libEGL, whose package's architecture, as dpkg
+# installed it, the package named must be of (libegl-dev:arm64).
 
 include("${CMAKE_CURRENT_LIST_DIR}/args-after-dashes.cmake")
+if(DEFINED PACKAGE_OF)
+  file(REAL_PATH "${PACKAGE_OF}" library)
+  execute_process(COMMAND dpkg-query -S "${library}" OUTPUT_VARIABLE owner RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT owner MATCHES "^[^:]+:([^:]+): ")
+    message(FATAL_ERROR "dpkg knows no package of ${library}: ${owner}")
+  endif()
+  set(PACKAGE "libegl-dev:${CMAKE_MATCH_1}")
+endif()
 args_after_dashes(configure)
 file(REMOVE_RECURSE "${SCRATCH}")
 # Every search is re-rooted under an empty folder, and pkg-config is kept out.

@@ -7,6 +7,7 @@
 # CRT the C runtime DLL it must use: msvcrt.dll (MinGW) or ucrtbase.dll (MSVC).
 set -eu
 # shellcheck source-path=SCRIPTDIR source=lib.sh
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 mode=${1:-}
@@ -25,7 +26,7 @@ if [ -z "$tool" ] || [ $# -eq 0 ] || { [ "$files" = 1 ] && [ $# -gt 1 ]; }; then
 fi
 need "$tool" binutils-mingw-w64-x86-64
 binary=$1
-fail() { echo "$binary: $*"; status=1; }
+subject=$binary
 dlls_of() { "$tool" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]'; }
 
 case $mode in
@@ -81,8 +82,8 @@ dll-imports)
   # kernel, windows and drawing, and the C runtime. No GNU runtime DLLs, and no
   # api-ms-win-core-* sets, which Windows 7 lacks.
   ours=$(for dll in "$@"; do basename "$dll"; done | tr '[:upper:]' '[:lower:]')
-  for binary in "$@"; do
-    for dll in $(dlls_of "$binary"); do
+  for subject in "$@"; do
+    for dll in $(dlls_of "$subject"); do
       case $dll in
       kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | msvcrt.dll) continue ;;
       esac

@@ -13,6 +13,7 @@
 # does any other variation this machine cannot make. The zip's user and file
 # order are never varied: cpack writes the one into it and follows the other.
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 kind=${1:-}
@@ -140,11 +141,12 @@ else
 fi
 
 log="$scratch/reprotest.log"
+code=0
 # shellcheck disable=SC2086 # wrap is a command and its options
 (cd "$scratch" && env -i PATH="$scratch/bin:$PATH" TMPDIR="$scratch/tmp" LOCPATH="$scratch/locale" \
   $wrap reprotest --verbosity 1 --store-dir "$scratch/store" --control-build "$scratch/control" --variations "$variations" \
-  ${extra:+--extra-build "$extra"} -c "$build" tree "$artifacts") >"$log" 2>&1 || status=$?
-if [ $status -ne 0 ]; then
+  ${extra:+--extra-build "$extra"} -c "$build" tree "$artifacts") >"$log" 2>&1 || code=$?
+if [ $code -ne 0 ]; then
   sed -n 's/^INFO:reprotest:build "\(.*\)": /\1: /p; /^varied build: /p' "$log"
   if ls "$scratch"/store/*.diffoscope.out >/dev/null 2>&1; then
     cat "$scratch"/store/*.diffoscope.out

@@ -7,6 +7,7 @@
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
 . "$here/lib.sh"
 
 take_options "cpack build scratch version installed-files standin windres" "$@"
@@ -34,7 +35,7 @@ cr=$(printf '\r')
 for text in README.txt LICENSE.txt CHANGELOG.txt; do
   lines=$(wc -l <"$scratch/$top/$text")
   crlf=$(LC_ALL=C grep -c "$cr\$" "$scratch/$top/$text" || :)
-  [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] && [ -z "$(tail -c 1 "$scratch/$top/$text" | tr -d '\n')" ] ||
+  { [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] && [ -z "$(tail -c 1 "$scratch/$top/$text" | tr -d '\n')" ]; } ||
     fail "$text: $crlf of its $lines lines end in CR LF, want all"
 done
 grep -q "^eglprobe $version for 64-bit Windows" "$scratch/$top/README.txt" ||

@@ -1,19 +1,24 @@
 # Sourced by the suite's shell tools: their shared helpers.
-# shellcheck shell=sh disable=SC2034 # status is read by the tool that sources this
+# shellcheck shell=sh disable=SC2034 # status and subject are the sourcing tool's
 
-# A check's verdict: fail says what is wrong and the tool goes on, so that one
-# run lists every finding; the tool exits with $status.
+# $status is a check's verdict, and nothing else: 0, or 1 once fail has said
+# what is wrong. fail goes on, so that one run lists every finding, and the
+# tool exits with $status; a tool that checks one file names it in $subject,
+# which begins each finding. An exit code a tool keeps is $code.
 status=0
+subject=
 fail() {
-  echo "$*"
+  echo "${subject:+$subject: }$*"
   status=1
 }
 
-# need TOOL PACKAGE: a missing tool fails the test, naming what to install.
+# need TOOL PACKAGE: the one way a tool says that another is missing: on
+# standard error, naming the package to install, with status 127 (the shell's
+# own for a command not found). TOOL is a name on PATH, or a path.
 need() {
   command -v "$1" >/dev/null || {
-    echo "$1 not found: install Debian's $2"
-    exit 1
+    echo "$1 not found: install Debian's $2" >&2
+    exit 127
   }
 }
 
@@ -143,5 +148,5 @@ stop_server() {
 until_ready() {
   line=
   read -r line <"$dir/ready" || :
-  [ -n "$line" ] || { echo "$1 did not start:" >&2; cat "$dir/log" >&2; exit 127; }
+  [ -n "$line" ] || { echo "$1 did not start:" >&2; cat "$dir/log" >&2; exit 1; }
 }

@@ -12,6 +12,7 @@
 # minutes after the last of them); run starts a session, runs the command in it
 # and ends the session.
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 action=${1:-}
@@ -20,9 +21,8 @@ wine='' wineserver=''
 take_options "wine wineserver" "$@"
 shift "$taken"
 : "${WINEPREFIX:?WINEPREFIX is not set}"
-for tool in "$wine" "$wineserver"; do
-  [ -x "$tool" ] || { echo "'$tool' not found: install Debian's wine64" >&2; exit 127; }
-done
+need "$wine" wine64
+need "$wineserver" wine64
 
 # Wine's services outlive the command that starts them and keep its output
 # open, so that output goes to a file: a pipe would stay open as long as they do.
@@ -37,9 +37,9 @@ start() {
   # Makes the prefix the first time, and starts the session's desktop.
   "$wine" wineboot --init </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
   # A Wine that cannot start a Windows program fails here, once, and clearly.
-  status=0
-  "$wine" cmd /c exit 7 </dev/null >"$log" 2>&1 || status=$?
-  [ $status -eq 7 ] || { echo "wine cmd /c exit 7 gave $status, not 7:" >&2; cat "$log" >&2; exit 1; }
+  code=0
+  "$wine" cmd /c exit 7 </dev/null >"$log" 2>&1 || code=$?
+  [ $code -eq 7 ] || { echo "wine cmd /c exit 7 gave $code, not 7:" >&2; cat "$log" >&2; exit 1; }
 }
 stop() {
   "$wineserver" -k 2>/dev/null || :
@@ -53,9 +53,9 @@ run)
   [ $# -gt 0 ] || usage "wine-session.sh run ... -- COMMAND [ARG...]"
   trap stop EXIT
   start
-  status=0
-  "$@" || status=$?
-  exit $status
+  code=0
+  "$@" || code=$?
+  exit $code
   ;;
 *) usage "wine-session.sh start|stop|run --wine WINE --wineserver WINESERVER [-- COMMAND...]" ;;
 esac

@@ -1,5 +1,4 @@
 #!/bin/sh
-# shellcheck disable=SC2034,SC2154 # dir, pid and line come from lib.sh's server helpers
 # Runs a command as a client of a fresh headless weston of its own: in a private
 # runtime folder (XDG_RUNTIME_DIR), with WAYLAND_DISPLAY naming the compositor's
 # socket, once the compositor has started. With --no-compositor, the same
@@ -11,6 +10,7 @@
 # pipe closes with nothing written when weston fails to start (it holds the
 # pipe open as fd 3).
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
 compositor=yes
@@ -23,7 +23,7 @@ fi
 server_folder
 socket=eglprobe-test
 if [ $compositor = yes ]; then
-  command -v weston >/dev/null || { echo "weston not found: install Debian's weston" >&2; exit 127; }
+  need weston weston
   cat >"$dir/ready.sh" <<EOS
 #!/bin/sh
 echo "\$WAYLAND_DISPLAY" >"$dir/ready"
@@ -39,6 +39,6 @@ EOS
   until_ready weston
 fi
 
-status=0
-XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || status=$?
-exit $status
+code=0
+XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || code=$?
+exit $code

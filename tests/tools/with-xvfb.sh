@@ -1,5 +1,4 @@
 #!/bin/sh
-# shellcheck disable=SC2034,SC2154 # dir, pid and line come from lib.sh's server helpers
 # Runs a command with DISPLAY set to a fresh Xvfb server of its own, started on a
 # display number the server picks itself and used only once the server says it
 # accepts connections. -noreset: EGL's start-up may connect more than once, and a
@@ -7,9 +6,10 @@
 # while it does (xvfb-run fails that way under load).
 #   with-xvfb.sh COMMAND [ARG...]
 set -eu
+# shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 
-command -v Xvfb >/dev/null || { echo "Xvfb not found: install Debian's xvfb" >&2; exit 127; }
+need Xvfb xvfb
 
 server_folder
 # The server writes its display number to fd 3 once it is ready.
@@ -17,6 +17,6 @@ Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 640x480x24 3>"$dir/ready" 2>"
 pid=$!
 until_ready Xvfb
 
-status=0
-DISPLAY=":$line" "$@" || status=$?
-exit $status
+code=0
+DISPLAY=":$line" "$@" || code=$?
+exit $code

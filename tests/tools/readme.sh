@@ -92,22 +92,12 @@ user_shell() {
   PATH="${path:+$path:}$tree/staged/usr/local/bin:$PATH"
 }
 
-# The copy of the source that the blocks run in: the working tree's files,
-# tracked or new but not ignored; without git, everything but build/.
+# The copy of the source that the blocks run in, as a fresh checkout has it.
 work=$tree/eglprobe
-copy_source() {
-  mkdir -p "$work"
-  if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$source" ls-files -z --cached --others --exclude-standard |
-      (cd "$source" && tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$work" -xf -
-  else
-    tar -C "$source" --exclude=./build --exclude=./.git -cf - . | tar -C "$work" -xf -
-  fi
-}
 
 if [ "$mode" = run ]; then
   user_shell
-  copy_source
+  copy_source "$source" "$work"
 fi
 
 # failed WHERE WHAT: a finding, with the run's output.

@@ -103,6 +103,12 @@ if [ "$kind" = zip ]; then
   variations="$variations,-fileordering"
   left_out "the zip holds the builder's user ID, which this cpack cannot set: the user is not varied"
   left_out "cpack adds the zip's files in the order the file system lists them: the file order is not varied"
+  # A user varies the host name in a user namespace, whose root the build
+  # then runs as: the zip would hold user ID 0.
+  if [ "$(id -u)" -ne 0 ]; then
+    variations="$variations,-domain_host"
+    left_out "as $(id -un), the host name is varied only in a user namespace, as its root: it is not varied"
+  fi
 elif [ "$(id -u)" -ne 0 ]; then
   left_out "as $(id -un), not root: the builds' user is not varied (that needs root)"
 elif need sudo sudo && ! sudo -n -u nobody true 2>/dev/null; then
@@ -134,7 +140,7 @@ else
     variations="$variations,-fileordering"
     left_out "disorderfs cannot mount here: the file order is not varied"
   fi
-  if ! unshare -r --uts true 2>/dev/null; then
+  if ! unshare -r --uts true 2>/dev/null && [ "${variations%-domain_host}" = "$variations" ]; then
     variations="$variations,-domain_host"
     left_out "no user namespace to change the host name in: it is not varied"
   fi

@@ -69,6 +69,8 @@ if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
         "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-readme-${egl}")
       set(fixtures ${egl})
     endif()
+    # Xvfb's Mesa keeps its shader cache in the test's tree.
+    list(APPEND environment "MESA_SHADER_CACHE_DIR=set:${trees}/${egl}/mesa-shader-cache")
     add_labelled_test(readme.${egl}
       COMMAND sh "${readme}" console ${egl} --source "${source}" --file README.md
               --tree "${trees}/${egl}" --folder "${folder}" -- ${prefix})

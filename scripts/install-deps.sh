@@ -23,6 +23,9 @@ linux_archs="
 i386 g++-i686-linux-gnu
 arm64 g++-aarch64-linux-gnu
 armhf g++-arm-linux-gnueabihf
+ppc64el g++-powerpc64le-linux-gnu
+riscv64 g++-riscv64-linux-gnu
+s390x g++-s390x-linux-gnu
 "
 archs=$(echo "$linux_archs" | awk 'NF { print $1 }')
 cross="qemu-user"

@@ -23,10 +23,34 @@ add_probe_test(real-egl.x11-no-server ENV EGL_PLATFORM=x11 ${egl_session_unset}
   STATUS 1 STDERR "failed to initialize EGL\n")
 # Mesa's software path on Wayland offers no pbuffer configuration: EGL works,
 # and the answer is the no-configuration line. Every build's probe is a client
-# of the same kind of compositor: the protocol is the same on every
-# architecture.
+# of the host's weston, and Wayland's wire format is the byte order of the
+# machine both run on: a target of the other byte order under qemu-user (s390x,
+# big-endian, on a little-endian host) cannot talk to it, and would hang. There
+# the test is disabled, which configuration says with the reason and CTest's
+# summary lists ("Not Run (Disabled)").
+set(wayland_skip "")
+if(CMAKE_CROSSCOMPILING)
+  # The host's byte order, as the host's od reads two bytes 01 00.
+  execute_process(COMMAND sh -c "printf '\\001\\000' | od -An -tx2" OUTPUT_VARIABLE host_order
+    COMMAND_ERROR_IS_FATAL ANY)
+  string(STRIP "${host_order}" host_order)
+  if(host_order STREQUAL "0001")
+    set(host_order LITTLE_ENDIAN)
+  elseif(host_order STREQUAL "0100")
+    set(host_order BIG_ENDIAN)
+  else()
+    message(FATAL_ERROR "od read the bytes 01 00 as \"${host_order}\": the host's byte order is neither")
+  endif()
+  if(NOT CMAKE_CXX_BYTE_ORDER STREQUAL host_order)
+    set(wayland_skip "the target is ${CMAKE_CXX_BYTE_ORDER} and the host ${host_order}: Wayland's wire format is the host's byte order, which this probe under qemu-user does not speak to the host's weston")
+  endif()
+endif()
 add_probe_test(real-egl.wayland ENV EGL_PLATFORM=wayland ${egl_session_unset} PREFIX ${with_weston}
   STATUS 0 STDOUT "EGL: 1.5\nCould not get config for EGL display\n")
+if(wayland_skip)
+  message(STATUS "real-egl.wayland is disabled: ${wayland_skip}")
+  set_tests_properties(real-egl.wayland PROPERTIES DISABLED TRUE)
+endif()
 # With a runtime folder but no compositor in it, Wayland's client library
 # says nothing (it speaks only without XDG_RUNTIME_DIR, below): the probe's
 # line is the only one, with Mesa 22.3 and 25.0 alike.

@@ -69,10 +69,16 @@ else
   step debian13 scripts/test-debian13.sh
 fi
 
+# s390x (big-endian) in a root of its own, as a Debian 12 s390x machine's
+# archive has it, where multiarch can give it its libraries (this machine's
+# may not): install-deps.sh's s390x set, then its ci-linux-s390x workflow.
+# Not needed inside a root of these tests: the host's run makes it.
+step s390x scripts/test-root.sh s390x
+
 # Every other Linux architecture, one ci-linux-* workflow preset each (32-bit
 # x86, 64-bit ARM and 32-bit ARM, the ARM ones under qemu), each against its
 # own Mesa: the table, the real EGL, linkage and hardening, its .deb.
-for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'); do
+for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p' | grep -vx ci-linux-s390x); do
   step "$preset" cmake --workflow --preset "$preset"
 done
 
@@ -85,8 +91,8 @@ step ci-windows-x64-clang-cl cmake --workflow --preset ci-windows-x64-clang-cl
 # AddressSanitizer and UndefinedBehaviorSanitizer over the whole table.
 step sanitize cmake --workflow --preset sanitize
 
-# Every file that the run left in the checkout is the user's, the Debian 13
-# root's included, so that a plain rm -rf build works.
+# Every file that the run left in the checkout is the user's, the roots'
+# included, so that a plain rm -rf build works.
 # shellcheck disable=SC2317 # step runs it
 owned_by_user() {
   strays=$(find "$top/build" ! -user "$(id -u)" 2>/dev/null | head -n 5)

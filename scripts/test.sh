@@ -72,14 +72,29 @@ fi
 # s390x (big-endian) in a root of its own, as a Debian 12 s390x machine's
 # archive has it, where multiarch can give it its libraries (this machine's
 # may not): install-deps.sh's s390x set, then its ci-linux-s390x workflow.
-# Not needed inside a root of these tests: the host's run makes it.
+# Not needed inside a root of these tests: the host's run makes it, and there
+# this machine's own multiarch tries ci-linux-s390x below (in the Debian 13
+# root, trixie's); everywhere else that loop leaves it to this step.
 step s390x scripts/test-root.sh s390x
+s390x_code=$code
 
 # Every other Linux architecture, one ci-linux-* workflow preset each (32-bit
-# x86, 64-bit ARM and 32-bit ARM, the ARM ones under qemu), each against its
-# own Mesa: the table, the real EGL, linkage and hardening, its .deb.
-for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p' | grep -vx ci-linux-s390x); do
-  step "$preset" cmake --workflow --preset "$preset"
+# x86, and the rest under qemu), each against its own Mesa: the table, the real
+# EGL, linkage and hardening, its .deb. Where Debian's archive could not give
+# an architecture its packages, install-deps.sh said why in one line, and its
+# build is not run; its Debian name comes from the multiarch folder that its
+# toolchain names.
+# shellcheck disable=SC2317 # step runs it
+cross_build() {
+  triplet=$(sed -n 's/^set(CMAKE_LIBRARY_ARCHITECTURE \([^)]*\))$/\1/p' "cmake/toolchains/linux-${1#ci-linux-}.cmake")
+  arch=$(dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null) ||
+    { echo "test.sh: no Debian architecture for $1's toolchain (multiarch folder '$triplet')"; return 1; }
+  scripts/install-deps.sh --check "$arch" || return
+  cmake --workflow --preset "$1"
+}
+for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'); do
+  [ "$preset" != ci-linux-s390x ] || [ "$s390x_code" -eq 10 ] || continue
+  step "$preset" cross_build "$preset"
 done
 
 # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl

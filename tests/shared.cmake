@@ -37,7 +37,7 @@ if(POLICY CMP0174)
 endif()
 
 # add_probe_test's helpers. _eglprobe_expect(<list> <setting> <newline> <text>)
-# appends -D<setting>=<text> to <list>, escaped for run-probe.cmake, each
+# appends -D<setting>=<text> to <list>, escaped for probe-test.cmake, each
 # newline as <newline> (\n or \r\n). _eglprobe_env(<list> <VAR=op:value>)
 # puts an ENVIRONMENT_MODIFICATION entry in <list> in place of any earlier one
 # for VAR.
@@ -74,7 +74,7 @@ function(_eglprobe_env list entry)
   set(${list} "${${list}}" PARENT_SCOPE)
 endfunction()
 
-# Registers one run of eglprobe, which tools/run-probe.cmake runs and checks
+# Registers one run of eglprobe, which tools/probe-test.cmake runs and checks
 # byte for byte: exit status, standard output, standard error and, against the
 # stand-in, its call record. The test's own command line holds all of it: the
 # expectations, escaped (\n, \r, \\), and the command that runs (wrappers,
@@ -181,7 +181,7 @@ function(add_probe_test name)
   _eglprobe_command(command ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${probe}" ${opt_ARGS})
   add_labelled_test(${name}
     COMMAND "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}" ${expected}
-            "-DCOMMAND=${command}" -P "${tools}/run-probe.cmake")
+            "-DCOMMAND=${command}" -P "${tools}/probe-test.cmake")
   # A run that hangs fails in two minutes, not in CTest's 25.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}" TIMEOUT 120)
   set_property(TEST ${name} APPEND PROPERTY LABELS ${label})

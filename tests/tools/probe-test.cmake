@@ -7,7 +7,7 @@
 #         -DSTDOUT=<text> | -DSTDOUT_MATCH=<regex> | -DSTDOUT_TO=<file written to>
 #         -DSTDERR=<text> | -DSTDERR_MATCH=<regex>
 #         [-DRECORD=<text> [-DHELD=<file>]] -DCOMMAND=<command line>
-#         -P run-probe.cmake
+#         -P probe-test.cmake
 # Texts and patterns are escaped, so that they stay one argument and keep their
 # CRs: \n, \r, \\ and \x3b (;). RECORD is the record the stand-in must write, and
 # HELD a file it held open that must stay empty. Without RECORD, the run must
@@ -16,7 +16,7 @@
 
 foreach(setting DIR STATUS COMMAND)
   if(NOT DEFINED ${setting})
-    message(FATAL_ERROR "run-probe.cmake: -D${setting}=... is missing")
+    message(FATAL_ERROR "probe-test.cmake: -D${setting}=... is missing")
   endif()
 endforeach()
 set(stdout_settings 0)
@@ -32,13 +32,13 @@ foreach(setting STDERR STDERR_MATCH)
   endif()
 endforeach()
 if(NOT stdout_settings EQUAL 1 OR NOT stderr_settings EQUAL 1)
-  message(FATAL_ERROR "run-probe.cmake: needs one of STDOUT, STDOUT_MATCH, STDOUT_TO and one of STDERR, STDERR_MATCH")
+  message(FATAL_ERROR "probe-test.cmake: needs one of STDOUT, STDOUT_MATCH, STDOUT_TO and one of STDERR, STDERR_MATCH")
 endif()
 
 # The command's words, as sh splits them (add_probe_test quotes with "...").
 separate_arguments(command UNIX_COMMAND "${COMMAND}")
 if(NOT command)
-  message(FATAL_ERROR "run-probe.cmake: -DCOMMAND=... is missing")
+  message(FATAL_ERROR "probe-test.cmake: -DCOMMAND=... is missing")
 endif()
 
 # The texts back from their escapes.

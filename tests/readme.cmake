@@ -46,7 +46,7 @@ if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
 endif()
 
 if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
-  # Wine 10's server will not start where TMPDIR is set (shared.cmake).
+  # Wine 10's server will not start where TMPDIR is set (tools/probe-test.cmake).
   set(unset "")
   if("TMPDIR=unset:" IN_LIST _eglprobe_wine_environment)
     set(unset --unset TMPDIR)
@@ -64,7 +64,7 @@ if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
     set(environment ${_eglprobe_wine_environment} "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
     set(fixtures wine ${egl})
     if(egl STREQUAL "angle-windows")
-      set(prefix ${with_xvfb} sh "${tools}/wine-session.sh" run ${_eglprobe_wine_tools} -- "${WINE64}")
+      set(prefix ${with_xvfb} ${_eglprobe_wine_session} "${WINE64}")
       set(environment ${_eglprobe_wine_environment}
         "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-readme-${egl}")
       set(fixtures ${egl})

@@ -115,38 +115,3 @@ check_modes() {
 below() {
   echo "$2" | tr ',' '\n' | sed "s|^|$1/|" | words
 }
-
-# For the wrappers that run a command beside a server of their own: server_folder
-# makes $dir, a private scratch folder holding the pipe "ready", and arranges
-# that at exit the server started in the background ($pid) is stopped and the
-# folder removed. until_ready NAME waits for the line the server (or something
-# it starts) writes to that pipe once it accepts clients, into $line; the pipe
-# closing with nothing written means it failed to start, and $dir/log says why.
-server_folder() {
-  dir=$(mktemp -d)
-  chmod 700 "$dir"
-  mkfifo "$dir/ready"
-  pid=
-  trap stop_server EXIT
-  trap 'exit 129' HUP INT TERM
-}
-stop_server() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || :
-    # Debian 13's Xvfb has been seen to hang, once, in its shutdown after TERM:
-    # five seconds, then KILL.
-    tries=0
-    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
-      sleep 0.1
-      tries=$((tries + 1))
-    done
-    kill -KILL "$pid" 2>/dev/null || :
-    wait "$pid" 2>/dev/null || :
-  fi
-  rm -rf "$dir"
-}
-until_ready() {
-  line=
-  read -r line <"$dir/ready" || :
-  [ -n "$line" ] || { echo "$1 did not start:" >&2; cat "$dir/log" >&2; exit 1; }
-}

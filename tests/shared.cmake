@@ -32,10 +32,11 @@ endfunction()
 
 # --- facts about the build -------------------------------------------------------
 
-block(PROPAGATE tools release_build hardened fortified installed_files compile_commands
+block(PROPAGATE tools checks release_build hardened fortified installed_files compile_commands
   egl_def_file deb_arch man_page configure_like_this OBJDUMP WINDRES READELF)
 
 set(tools "${CMAKE_CURRENT_SOURCE_DIR}/tools")
+set(checks "${CMAKE_CURRENT_SOURCE_DIR}/checks")
 set(compile_commands "${PROJECT_BINARY_DIR}/compile_commands.json")
 # The calls the probe may import from EGL, and the manual page as built.
 set(egl_def_file "${EGL_DEF_FILE}")

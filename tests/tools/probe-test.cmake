@@ -2,7 +2,7 @@
 # file. Included (by tests/CMakeLists.txt, after shared.cmake), it defines
 # add_probe_test, which registers one, and the facts its callers pass it: what a
 # real EGL answers, the session's EGL variables, the wrappers a run goes inside
-# (tests/tools/session.sh, with-closed.sh), and the shared Wine session of the
+# (tests/wrappers/), and the shared Wine session of the
 # Windows builds. Run as cmake -P, it is the runner of every probe test (below).
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
@@ -184,10 +184,10 @@ set(real_config "^EGL: [0-9]+\\.[0-9]+\n${config_line}$")
 # wrappers that give a run an X server or a Wayland compositor of its own.
 set(egl_session_unset UNSET DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH
   __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
-set(with_xvfb sh "${CMAKE_CURRENT_LIST_DIR}/session.sh" xvfb)
-set(with_weston sh "${CMAKE_CURRENT_LIST_DIR}/session.sh" weston)
+set(with_xvfb sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" xvfb)
+set(with_weston sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" weston)
 # And the one that closes the run's standard streams (stdout or stdout+stderr).
-set(with_closed sh "${CMAKE_CURRENT_LIST_DIR}/with-closed.sh")
+set(with_closed sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/with-closed.sh")
 
 # --- Wine (Windows builds) -------------------------------------------------------
 
@@ -204,7 +204,7 @@ if(WIN32)
     DOC "Wine's server, from Debian's wine64 package")
   set(wine_tools --wine "${WINE64}" --wineserver "${WINESERVER}")
   # A Wine session of a test's own: a command prefix, the command after it.
-  set(_eglprobe_wine_session sh "${CMAKE_CURRENT_LIST_DIR}/session.sh" wine run ${wine_tools} --)
+  set(_eglprobe_wine_session sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine run ${wine_tools} --)
   set(_eglprobe_wine_environment
     "WINEDEBUG=set:-all"
     "WINEDLLOVERRIDES=set:mscoree,mshtml,winemenubuilder.exe="
@@ -224,7 +224,7 @@ if(WIN32)
     list(APPEND _eglprobe_wine_environment "TMPDIR=unset:")
   endif()
   foreach(action start stop)
-    add_labelled_test(wine.${action} COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/session.sh" wine ${action} ${wine_tools})
+    add_labelled_test(wine.${action} COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine ${action} ${wine_tools})
     set_tests_properties(wine.${action} PROPERTIES ENVIRONMENT_MODIFICATION
       "${_eglprobe_wine_environment};WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
   endforeach()

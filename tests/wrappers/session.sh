@@ -21,8 +21,8 @@
 #   one with no display (wine.start and wine.stop), which start leaves running
 #   until stop, or two minutes after its last command.
 set -eu
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 # Xvfb and weston: $dir is a private scratch folder holding the pipe "ready",
 # where the server writes a line once it accepts clients (read into $line); the

@@ -13,8 +13,8 @@
 # does any other variation this machine cannot make. The zip's user and file
 # order are never varied: cpack writes the one into it and follows the other.
 set -eu
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 kind=${1:-}
 [ $# -gt 0 ] && shift

@@ -12,14 +12,17 @@ fail() {
   status=1
 }
 
-# need TOOL PACKAGE: the one way a tool says that another is missing: on
-# standard error, naming the package to install, with status 127 (the shell's
-# own for a command not found). TOOL is a name on PATH, or a path.
+# missing WHAT PACKAGE: the one way to say that a tool (or a module, or data
+# a tool needs) is missing: on standard error, naming the Debian package to
+# install, with status 127 (the shell's own for a command not found). The
+# scripts users run (scripts/) say it so too. need TOOL PACKAGE says it
+# unless TOOL, a name on PATH or a path, is there.
+missing() {
+  echo "$1 not found: install Debian's $2" >&2
+  exit 127
+}
 need() {
-  command -v "$1" >/dev/null || {
-    echo "$1 not found: install Debian's $2" >&2
-    exit 127
-  }
+  command -v "$1" >/dev/null || missing "$1" "$2"
 }
 
 # A sorted, one-line list of the words read.

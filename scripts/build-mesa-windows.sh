@@ -203,7 +203,7 @@ for wanted in sys.argv[2:]:
 EOF
 }
 
-cat >"$folder/mingw-w64-x86_64.ini" <<'EOF'
+cat >"$folder/windows-x64.ini" <<'EOF'
 [binaries]
 c = 'x86_64-w64-mingw32-gcc-posix'
 cpp = 'x86_64-w64-mingw32-g++-posix'
@@ -251,7 +251,7 @@ args=$(meson_options platforms=windows egl=on gles2=on gles1=off opengl=on \
   2>>"$log") || die "$options_file: $(tail -n 1 "$log")"
 # -O1: softpipe's speed does not matter here, build time does.
 # shellcheck disable=SC2086 # one -D argument a word
-run meson setup "$folder/build" "$source" --cross-file "$folder/mingw-w64-x86_64.ini" \
+run meson setup "$folder/build" "$source" --cross-file "$folder/windows-x64.ini" \
   --prefix=/ --buildtype=release -Doptimization=1 -Db_ndebug=true --wrap-mode=nodownload \
   ${glapi_args:+"-Dc_args=$glapi_args" "-Dcpp_args=$glapi_args"} $args
 

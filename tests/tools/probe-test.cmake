@@ -172,22 +172,23 @@ endfunction()
 block(PROPAGATE config_line real_config egl_session_unset with_xvfb with_weston with_closed
   _eglprobe_wine_session _eglprobe_wine_environment)
 
+cmake_path(SET wrappers NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../wrappers")
+
 # What a real EGL with a matching configuration answers, as a pattern (with \n
 # for the platform's newline): config_line the line, real_config the whole.
 string(REPEAT "[0-9a-f]" 16 hex_digits)
 set(config_line "config:${hex_digits} num_config:1\n")
 set(real_config "^EGL: [0-9]+\\.[0-9]+\n${config_line}$")
 
-
 # For runs against the machine's real EGL (Linux): whatever the caller's session
 # points EGL at must not decide their outcomes (add_probe_test's UNSET), and the
 # wrappers that give a run an X server or a Wayland compositor of its own.
 set(egl_session_unset UNSET DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH
   __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS)
-set(with_xvfb sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" xvfb)
-set(with_weston sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" weston)
+set(with_xvfb sh "${wrappers}/session.sh" xvfb)
+set(with_weston sh "${wrappers}/session.sh" weston)
 # And the one that closes the run's standard streams (stdout or stdout+stderr).
-set(with_closed sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/with-closed.sh")
+set(with_closed sh "${wrappers}/with-closed.sh")
 
 # --- Wine (Windows builds) -------------------------------------------------------
 
@@ -204,7 +205,7 @@ if(WIN32)
     DOC "Wine's server, from Debian's wine64 package")
   set(wine_tools --wine "${WINE64}" --wineserver "${WINESERVER}")
   # A Wine session of a test's own: a command prefix, the command after it.
-  set(_eglprobe_wine_session sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine run ${wine_tools} --)
+  set(_eglprobe_wine_session sh "${wrappers}/session.sh" wine run ${wine_tools} --)
   set(_eglprobe_wine_environment
     "WINEDEBUG=set:-all"
     "WINEDLLOVERRIDES=set:mscoree,mshtml,winemenubuilder.exe="
@@ -224,7 +225,7 @@ if(WIN32)
     list(APPEND _eglprobe_wine_environment "TMPDIR=unset:")
   endif()
   foreach(action start stop)
-    add_labelled_test(wine.${action} COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine ${action} ${wine_tools})
+    add_labelled_test(wine.${action} COMMAND sh "${wrappers}/session.sh" wine ${action} ${wine_tools})
     set_tests_properties(wine.${action} PROPERTIES ENVIRONMENT_MODIFICATION
       "${_eglprobe_wine_environment};WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
   endforeach()

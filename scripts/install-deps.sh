@@ -282,17 +282,24 @@ refusals() {
   # A file that the archive's index lists and its pool does not hold: after a
   # failed download, what apt still has to fetch ("URI NAME SIZE HASH").
   apt-get install -qq --print-uris --no-install-recommends "$@" 2>/dev/null |
-    while read -r uri name rest; do
+    while read -r _ name _; do
       for arch in $arches; do
         case $name in
         *_"$arch".deb)
           package=${name%%_*} version=${name#*_}
           # apt's file names spell an epoch's colon %3a.
           version=$(echo "${version%_*}" | sed 's/%3a/:/')
-          echo "$arch $package:$arch $version is not in the pool ($(echo "$uri" | tr -d "'") not found)" ;;
+          echo "$arch $package:$arch $version" ;;
         esac
       done
-    done | awk '!seen[$1]++'
+    done | awk '
+      !count[$1]++ { first[$1] = $2 " " $3; order[++n] = $1 }
+      END {
+        for (i = 1; i <= n; i++) {
+          a = order[i]; more = count[a] - 1
+          printf "%s %s, which its index lists, is not in its pool%s\n", a, first[a], more ? " (nor " more " more)" : ""
+        }
+      }'
 }
 
 echo "$me: installing $missing"

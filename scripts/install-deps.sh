@@ -170,8 +170,15 @@ fi
 
 # sudo resets the environment, so the frontend goes on its command line; apt
 # waits that long for dpkg's locks.
+# Where the system keeps no package cache (Debian's container images), apt
+# builds one for every call, seconds each: this run keeps one of its own.
+cache_dir=
+eval "$(apt-config shell cache_dir Dir::Cache/d)"
+pkgcache="${cache_dir}eglprobe-pkgcache.$$.bin"
+trap '$sudo rm -f "$pkgcache"' EXIT
 apt_get() {
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_timeout" \
+    -o Dir::Cache::pkgcache="$pkgcache" "$@"
 }
 
 # apt-get update does not wait for its lists lock (apt 2.6 applies the timeout
@@ -237,7 +244,7 @@ refusals() {
   arches=$1
   shift
   # shellcheck disable=SC2016 # awk's fields
-  apt-cache show --no-all-versions "$@" 2>/dev/null | awk -v want="$*" -v me="$me" '
+  apt-cache -o Dir::Cache::pkgcache="$pkgcache" show --no-all-versions "$@" 2>/dev/null | awk -v want="$*" -v me="$me" '
     /^Package: / { package = $2 }
     /^Architecture: / { have[package] = 1; have[package ":" $2] = 1 }
     END {
@@ -249,12 +256,12 @@ refusals() {
   # architecture is not the version installed for this machine's: dpkg takes
   # one version of such a package only (Debian 12's s390x lags its security
   # updates).
-  needed=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+  needed=$(apt-cache -o Dir::Cache::pkgcache="$pkgcache" depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances "$@" 2>/dev/null | grep '^[^ <][^ ]*:[^ ]*$' | sort -u)
   # shellcheck disable=SC2086 # one word a package
   skew=$({ dpkg-query -W -f '${Package} ${Architecture} ${Version} ${db:Status-Status}\n' 2>/dev/null |
       awk -v native="$native" '$2 == native && $4 == "installed" { print "installed", $1, $3 }'
-    [ -z "$needed" ] || apt-cache show --no-all-versions $needed 2>/dev/null |
+    [ -z "$needed" ] || apt-cache -o Dir::Cache::pkgcache="$pkgcache" show --no-all-versions $needed 2>/dev/null |
       awk 'BEGIN { RS = ""; FS = "\n" } {
         same = 0
         for (i = 1; i <= NF; i++) {
@@ -281,7 +288,7 @@ refusals() {
   fi
   # A file that the archive's index lists and its pool does not hold: after a
   # failed download, what apt still has to fetch ("URI NAME SIZE HASH").
-  apt-get install -qq --print-uris --no-install-recommends "$@" 2>/dev/null |
+  apt-get -o Dir::Cache::pkgcache="$pkgcache" install -qq --print-uris --no-install-recommends "$@" 2>/dev/null |
     while read -r _ name _; do
       for arch in $arches; do
         case $name in
@@ -316,7 +323,7 @@ apt_get update
 
 # The architectures that the archive carries at all, as its Release files say.
 # shellcheck disable=SC2016 # $(...) is apt's own field syntax
-carried=$(apt-get indextargets --format '$(ARCHITECTURE) $(RELEASE)' 'Origin: Debian' 'Target-Of: deb')
+carried=$(apt-get -o Dir::Cache::pkgcache="$pkgcache" indextargets --format '$(ARCHITECTURE) $(RELEASE)' 'Origin: Debian' 'Target-Of: deb')
 left=
 for arch in $tries; do
   if echo "$carried" | awk -v arch="$arch" '$1 == arch { found = 1 } END { exit !found }'; then

@@ -139,9 +139,9 @@ fi
 # for that the archive has not refused, and for every test the source entries.
 # shellcheck disable=SC2086 # one word a package
 missing=$(not_installed $packages)
-tries=
+tries='' kept_out=''
 for arch in $cross_archs; do
-  [ ! -f "$(record "$arch")" ] || continue
+  [ ! -f "$(record "$arch")" ] || { kept_out="$kept_out $arch"; continue; }
   # shellcheck disable=SC2046 # one word a package
   [ -z "$(not_installed $(cross_packages "$arch"))" ] || tries="$tries $arch"
 done
@@ -150,7 +150,8 @@ if [ "$set" = all ] && [ -z "$(debian_sources)" ]; then
   missing="${missing:+$missing, }Debian source entries"
 fi
 if [ -z "$missing" ]; then
-  echo "$me: everything for '$set' is installed already"
+  [ -z "$kept_out" ] || kept_out=" (but for$kept_out, which the archive could not give: $me --check ARCH says why)"
+  echo "$me: everything for '$set' is installed already$kept_out"
   exit 0
 fi
 
@@ -168,14 +169,14 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo
 fi
 
-# sudo resets the environment, so the frontend goes on its command line; apt
-# waits that long for dpkg's locks.
 # Where the system keeps no package cache (Debian's container images), apt
 # builds one for every call, seconds each: this run keeps one of its own.
 cache_dir=
 eval "$(apt-config shell cache_dir Dir::Cache/d)"
 pkgcache="${cache_dir}eglprobe-pkgcache.$$.bin"
 trap '$sudo rm -f "$pkgcache"' EXIT
+# sudo resets the environment, so the frontend goes on its command line; apt
+# waits that long for dpkg's locks.
 apt_get() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_timeout" \
     -o Dir::Cache::pkgcache="$pkgcache" "$@"

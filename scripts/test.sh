@@ -70,10 +70,21 @@ else
 fi
 
 # Every other Linux architecture, one ci-linux-* workflow preset each (32-bit
-# x86, 64-bit ARM and 32-bit ARM, the ARM ones under qemu), each against its
-# own Mesa: the table, the real EGL, linkage and hardening, its .deb.
+# x86, and the rest under qemu), each against its own Mesa: the table, the real
+# EGL, linkage and hardening, its .deb. Where Debian's archive could not give
+# an architecture its packages, install-deps.sh said why in one line, and its
+# build is not run; its Debian name comes from the multiarch folder that its
+# toolchain names.
+# shellcheck disable=SC2317 # step runs it
+cross_build() {
+  triplet=$(sed -n 's/^set(CMAKE_LIBRARY_ARCHITECTURE \([^)]*\))$/\1/p' "cmake/toolchains/linux-${1#ci-linux-}.cmake")
+  arch=$(dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null) ||
+    { echo "test.sh: no Debian architecture for $1's toolchain (multiarch folder '$triplet')"; return 1; }
+  scripts/install-deps.sh --check "$arch" || return
+  cmake --workflow --preset "$1"
+}
 for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'); do
-  step "$preset" cmake --workflow --preset "$preset"
+  step "$preset" cross_build "$preset"
 done
 
 # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl

@@ -21,6 +21,25 @@ binary=$1
 need "$readelf" binutils
 subject=$binary
 
+# symbols OPTION: the binary's symbol table (readelf's -s or --dyn-syms), one
+# symbol a line: size, type, binding, section index, name without its version.
+# readelf puts what an architecture adds after the visibility (ppc64's
+# "[<localentry>: 8]", aarch64's "[VARIANT_PCS]"), so only the first six fields
+# are read by place, then any such bracketed notes passed over.
+symbols() {
+  "$readelf" -W "$1" "$binary" | awk '
+    $1 ~ /^[0-9]+:$/ && NF >= 7 {
+      i = 7
+      while (i < NF && $i ~ /^\[/) {
+        while (i < NF && $i !~ /\]$/) i++
+        i++
+      }
+      name = i < NF ? $(i + 1) : ""
+      sub(/@.*/, "", name)
+      print $3, $4, $5, $i, name
+    }'
+}
+
 case $mode in
 linkage)
   # The program interpreter is the system's, not a library the probe chose; on
@@ -33,8 +52,7 @@ linkage)
 
   [ -f "$def" ] || usage "check-elf.sh linkage --readelf READELF --def LIBEGL_DEF BINARY"
   want=$(def_exports "$def")
-  egl=$("$readelf" -W --dyn-syms "$binary" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' |
-    grep '^egl' | words)
+  egl=$(symbols --dyn-syms | awk '$4 == "UND" { print $5 }' | grep '^egl' | words)
   [ "$egl" = "$want" ] || fail "imports '$egl' from EGL, want '$want'"
 
   # A C++ static initialiser shows as a _GLOBAL__sub_I_ function.
@@ -48,10 +66,10 @@ globals)
   pointer=8
   "$readelf" -hW "$binary" | grep -q 'Class:[[:space:]]*ELF32' && pointer=4
   bss=$("$readelf" -SW "$binary" | sed -n 's/^ *\[ *\([0-9]*\)\] \.bss .*/\1/p')
-  symbols=$("$readelf" -sW "$binary")
+  table=$(symbols -s)
   for variable in display:$pointer major:4 minor:4 num_config:4 config:$pointer; do
     name=${variable%:*} size=${variable#*:}
-    found=$(echo "$symbols" | awk -v name="$name" '$8 == name { print $3, $4, $5, $7 }')
+    found=$(echo "$table" | awk -v name="$name" '$5 == name { print $1, $2, $3, $4 }')
     [ "$found" = "$size OBJECT GLOBAL $bss" ] ||
       fail "has '$name' as '$found', want '$size OBJECT GLOBAL $bss' (size, type, binding, .bss)"
   done

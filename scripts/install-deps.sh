@@ -16,8 +16,8 @@
 # (it carries no such architecture, its Multi-Arch: same libraries lag this
 # machine's, or its pool lacks a file its index lists), the architecture is
 # left out with one line naming the package and version that failed, which
-# --check repeats; that architecture is not tried again while the line is kept
-# (in /var/lib/eglprobe). Any other failure stops it.
+# --check repeats (kept in /var/lib/eglprobe); it is tried again whenever the
+# indexes are fetched for something else. Any other failure stops it.
 # Runs as root, or through sudo; when everything is there already it needs
 # neither and changes nothing. It waits up to INSTALL_DEPS_LOCK_TIMEOUT seconds
 # (300) for another apt or dpkg to finish.
@@ -120,7 +120,8 @@ not_installed() {
 }
 
 # Why Debian's archive could not give an architecture its packages, one line
-# a file, kept for --check; an architecture with one is not tried again.
+# a file, kept for --check; an architecture with one is tried again only with
+# fresh indexes.
 records=/var/lib/eglprobe
 record() { echo "$records/not-installable-$1"; }
 
@@ -311,6 +312,9 @@ refusals() {
 }
 
 echo "$me: installing $missing"
+# With the indexes fetched again below, what the archive refused before may be
+# there now.
+tries="$tries$kept_out"
 added=
 for arch in $tries; do
   dpkg --print-foreign-architectures | grep -qxF -e "$arch" && continue

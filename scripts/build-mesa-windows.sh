@@ -16,8 +16,11 @@
 # ninja-build, python3-mako, bison, flex, dpkg-dev, patch and g++-mingw-w64-x86-64;
 # for Mesa 25.0 python3-yaml as well.
 set -eu
+# need, missing and usage, as the test tools say it.
+# shellcheck source=../tests/tools/lib.sh
+. "$(dirname "$0")/../tests/tools/lib.sh"
 
-[ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
+[ $# -eq 1 ] || usage "$0 FOLDER"
 mkdir -p "$1"
 folder=$(cd "$1" && pwd)
 stamp="$folder/built-from"
@@ -42,11 +45,20 @@ PATH=/usr/bin:$PATH
 PYTHONDONTWRITEBYTECODE=1
 export PATH PYTHONDONTWRITEBYTECODE
 objdump=x86_64-w64-mingw32-objdump
-for tool in apt-get dpkg-source dpkg-parsechangelog patch meson ninja bison flex \
-  x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-strip "$objdump"; do
-  command -v "$tool" >/dev/null || { echo "$tool not found: run scripts/install-deps.sh" >&2; exit 1; }
-done
-python3 -c 'import mako' 2>/dev/null || { echo "python3 has no mako: install python3-mako" >&2; exit 1; }
+need apt-get apt
+need dpkg-source dpkg-dev
+need dpkg-parsechangelog dpkg-dev
+need patch patch
+need meson meson
+need ninja ninja-build
+need bison bison
+need flex flex
+need x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
+need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
+need x86_64-w64-mingw32-strip binutils-mingw-w64-x86-64
+need "$objdump" binutils-mingw-w64-x86-64
+need python3 python3
+python3 -c 'import mako' 2>/dev/null || missing "python3's mako module" python3-mako
 
 log="$folder/build.log"
 (cd "$folder" && rm -rf source build install bin)
@@ -54,9 +66,9 @@ mkdir -p "$folder/source"
 : >"$log"
 run() {
   "$@" >>"$log" 2>&1 || {
-    status=$?
+    code=$?
     tail -n 40 "$log" >&2
-    echo "failed ($status): $*; the whole log is $log" >&2
+    echo "failed ($code): $*; the whole log is $log" >&2
     exit 1
   }
 }
@@ -73,7 +85,7 @@ source=$(find "$folder/source" -mindepth 1 -maxdepth 1 -type d -name 'mesa-*')
 version=$(cd "$source" && dpkg-parsechangelog -S Version)
 # Newer Mesa (25.0, not 22.3) wants PyYAML: say so before meson does.
 if grep -q 'PyYAML' "$source/meson.build" && ! python3 -c 'import yaml' 2>/dev/null; then
-  die "python3 has no yaml module, which mesa $version needs: install python3-yaml"
+  missing "python3's yaml module (which mesa $version needs)" python3-yaml
 fi
 
 # Debian's patches, applied once. A 3.0 (quilt) source comes out of dpkg-source
@@ -191,7 +203,7 @@ for wanted in sys.argv[2:]:
 EOF
 }
 
-cat >"$folder/mingw-w64-x86_64.ini" <<'EOF'
+cat >"$folder/windows-x64.ini" <<'EOF'
 [binaries]
 c = 'x86_64-w64-mingw32-gcc-posix'
 cpp = 'x86_64-w64-mingw32-g++-posix'
@@ -237,10 +249,11 @@ args=$(meson_options platforms=windows egl=on gles2=on gles1=off opengl=on \
   gallium-opencl=disabled gallium-d3d12-video=off microsoft-clc=off shader-cache=off \
   valgrind=off libunwind=off lmsensors=off osmesa=off build-tests=off perfetto=off \
   2>>"$log") || die "$options_file: $(tail -n 1 "$log")"
-# -O1: softpipe's speed does not matter here, build time does.
+# -O0: the probe only asks for a configuration, so softpipe's speed does not
+# matter here; build time does (about 40% less than -O1).
 # shellcheck disable=SC2086 # one -D argument a word
-run meson setup "$folder/build" "$source" --cross-file "$folder/mingw-w64-x86_64.ini" \
-  --prefix=/ --buildtype=release -Doptimization=1 -Db_ndebug=true --wrap-mode=nodownload \
+run meson setup "$folder/build" "$source" --cross-file "$folder/windows-x64.ini" \
+  --prefix=/ --buildtype=release -Doptimization=0 -Db_ndebug=true --wrap-mode=nodownload \
   ${glapi_args:+"-Dc_args=$glapi_args" "-Dcpp_args=$glapi_args"} $args
 
 echo "Building Mesa $version for Windows (minutes; the log is $log)"

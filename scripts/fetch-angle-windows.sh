@@ -11,8 +11,11 @@
 # package and integrity below, a later run does nothing; once it names another,
 # or is removed, the DLLs are fetched again. Needs npm and openssl.
 set -eu
+# need and usage, as the test tools say it.
+# shellcheck source=../tests/tools/lib.sh
+. "$(dirname "$0")/../tests/tools/lib.sh"
 
-[ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
+[ $# -eq 1 ] || usage "$0 FOLDER"
 package=gl@8.1.6
 integrity=sha512-BcvkgW+jWiX2SjTddgq4lOfkFmeiKE/n1N3zFnq/JlSwemIvQvH1rLURz5oMdfp4ZT5bzseuIOE608zQI0DRYA==
 mkdir -p "$1"
@@ -27,9 +30,9 @@ if [ -f "$stamp" ]; then
   fi
   echo "ANGLE for Windows was fetched from $(cat "$stamp"), not $package: fetching it again"
 fi
-for tool in npm openssl tar; do
-  command -v "$tool" >/dev/null || { echo "$tool not found: run scripts/install-deps.sh" >&2; exit 1; }
-done
+need npm npm
+need openssl openssl
+need tar tar
 
 rm -rf "${folder:?}/download" "${folder:?}/bin" "${folder:?}/include"
 mkdir -p "$folder/download"

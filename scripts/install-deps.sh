@@ -16,8 +16,8 @@
 # (it carries no such architecture, its Multi-Arch: same libraries lag this
 # machine's, or its pool lacks a file its index lists), the architecture is
 # left out with one line naming the package and version that failed, which
-# --check repeats; that architecture is not tried again while the line is kept
-# (in /var/lib/eglprobe). Any other failure stops it.
+# --check repeats (kept in /var/lib/eglprobe); it is tried again whenever the
+# indexes are fetched for something else. Any other failure stops it.
 # Runs as root, or through sudo; when everything is there already it needs
 # neither and changes nothing. It waits up to INSTALL_DEPS_LOCK_TIMEOUT seconds
 # (300) for another apt or dpkg to finish.
@@ -120,7 +120,8 @@ not_installed() {
 }
 
 # Why Debian's archive could not give an architecture its packages, one line
-# a file, kept for --check; an architecture with one is not tried again.
+# a file, kept for --check; an architecture with one is tried again only with
+# fresh indexes.
 records=/var/lib/eglprobe
 record() { echo "$records/not-installable-$1"; }
 
@@ -139,9 +140,9 @@ fi
 # for that the archive has not refused, and for every test the source entries.
 # shellcheck disable=SC2086 # one word a package
 missing=$(not_installed $packages)
-tries=
+tries='' kept_out=''
 for arch in $cross_archs; do
-  [ ! -f "$(record "$arch")" ] || continue
+  [ ! -f "$(record "$arch")" ] || { kept_out="$kept_out $arch"; continue; }
   # shellcheck disable=SC2046 # one word a package
   [ -z "$(not_installed $(cross_packages "$arch"))" ] || tries="$tries $arch"
 done
@@ -150,7 +151,8 @@ if [ "$set" = all ] && [ -z "$(debian_sources)" ]; then
   missing="${missing:+$missing, }Debian source entries"
 fi
 if [ -z "$missing" ]; then
-  echo "$me: everything for '$set' is installed already"
+  [ -z "$kept_out" ] || kept_out=" (but for$kept_out, which the archive could not give: $me --check ARCH says why)"
+  echo "$me: everything for '$set' is installed already$kept_out"
   exit 0
 fi
 
@@ -168,10 +170,17 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo
 fi
 
+# Where the system keeps no package cache (Debian's container images), apt
+# builds one for every call, seconds each: this run keeps one of its own.
+cache_dir=
+eval "$(apt-config shell cache_dir Dir::Cache/d)"
+pkgcache="${cache_dir}eglprobe-pkgcache.$$.bin"
+trap '$sudo rm -f "$pkgcache"' EXIT
 # sudo resets the environment, so the frontend goes on its command line; apt
 # waits that long for dpkg's locks.
 apt_get() {
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_timeout" \
+    -o Dir::Cache::pkgcache="$pkgcache" "$@"
 }
 
 # apt-get update does not wait for its lists lock (apt 2.6 applies the timeout
@@ -237,7 +246,7 @@ refusals() {
   arches=$1
   shift
   # shellcheck disable=SC2016 # awk's fields
-  apt-cache show --no-all-versions "$@" 2>/dev/null | awk -v want="$*" -v me="$me" '
+  apt-cache -o Dir::Cache::pkgcache="$pkgcache" show --no-all-versions "$@" 2>/dev/null | awk -v want="$*" -v me="$me" '
     /^Package: / { package = $2 }
     /^Architecture: / { have[package] = 1; have[package ":" $2] = 1 }
     END {
@@ -249,12 +258,12 @@ refusals() {
   # architecture is not the version installed for this machine's: dpkg takes
   # one version of such a package only (Debian 12's s390x lags its security
   # updates).
-  needed=$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
+  needed=$(apt-cache -o Dir::Cache::pkgcache="$pkgcache" depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
     --no-replaces --no-enhances "$@" 2>/dev/null | grep '^[^ <][^ ]*:[^ ]*$' | sort -u)
   # shellcheck disable=SC2086 # one word a package
   skew=$({ dpkg-query -W -f '${Package} ${Architecture} ${Version} ${db:Status-Status}\n' 2>/dev/null |
       awk -v native="$native" '$2 == native && $4 == "installed" { print "installed", $1, $3 }'
-    [ -z "$needed" ] || apt-cache show --no-all-versions $needed 2>/dev/null |
+    [ -z "$needed" ] || apt-cache -o Dir::Cache::pkgcache="$pkgcache" show --no-all-versions $needed 2>/dev/null |
       awk 'BEGIN { RS = ""; FS = "\n" } {
         same = 0
         for (i = 1; i <= NF; i++) {
@@ -281,21 +290,31 @@ refusals() {
   fi
   # A file that the archive's index lists and its pool does not hold: after a
   # failed download, what apt still has to fetch ("URI NAME SIZE HASH").
-  apt-get install -qq --print-uris --no-install-recommends "$@" 2>/dev/null |
-    while read -r uri name rest; do
+  apt-get -o Dir::Cache::pkgcache="$pkgcache" install -qq --print-uris --no-install-recommends "$@" 2>/dev/null |
+    while read -r _ name _; do
       for arch in $arches; do
         case $name in
         *_"$arch".deb)
           package=${name%%_*} version=${name#*_}
           # apt's file names spell an epoch's colon %3a.
           version=$(echo "${version%_*}" | sed 's/%3a/:/')
-          echo "$arch $package:$arch $version is not in the pool ($(echo "$uri" | tr -d "'") not found)" ;;
+          echo "$arch $package:$arch $version" ;;
         esac
       done
-    done | awk '!seen[$1]++'
+    done | awk '
+      !count[$1]++ { first[$1] = $2 " " $3; order[++n] = $1 }
+      END {
+        for (i = 1; i <= n; i++) {
+          a = order[i]; more = count[a] - 1
+          printf "%s %s, which its index lists, is not in its pool%s\n", a, first[a], more ? " (nor " more " more)" : ""
+        }
+      }'
 }
 
 echo "$me: installing $missing"
+# With the indexes fetched again below, what the archive refused before may be
+# there now.
+tries="$tries$kept_out"
 added=
 for arch in $tries; do
   dpkg --print-foreign-architectures | grep -qxF -e "$arch" && continue
@@ -309,7 +328,7 @@ apt_get update
 
 # The architectures that the archive carries at all, as its Release files say.
 # shellcheck disable=SC2016 # $(...) is apt's own field syntax
-carried=$(apt-get indextargets --format '$(ARCHITECTURE) $(RELEASE)' 'Origin: Debian' 'Target-Of: deb')
+carried=$(apt-get -o Dir::Cache::pkgcache="$pkgcache" indextargets --format '$(ARCHITECTURE) $(RELEASE)' 'Origin: Debian' 'Target-Of: deb')
 left=
 for arch in $tries; do
   if echo "$carried" | awk -v arch="$arch" '$1 == arch { found = 1 } END { exit !found }'; then

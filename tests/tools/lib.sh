@@ -12,14 +12,17 @@ fail() {
   status=1
 }
 
-# need TOOL PACKAGE: the one way a tool says that another is missing: on
-# standard error, naming the package to install, with status 127 (the shell's
-# own for a command not found). TOOL is a name on PATH, or a path.
+# missing WHAT PACKAGE: the one way to say that a tool (or a module, or data
+# a tool needs) is missing: on standard error, naming the Debian package to
+# install, with status 127 (the shell's own for a command not found). The
+# scripts users run (scripts/) say it so too. need TOOL PACKAGE says it
+# unless TOOL, a name on PATH or a path, is there.
+missing() {
+  echo "$1 not found: install Debian's $2" >&2
+  exit 127
+}
 need() {
-  command -v "$1" >/dev/null || {
-    echo "$1 not found: install Debian's $2" >&2
-    exit 127
-  }
+  command -v "$1" >/dev/null || missing "$1" "$2"
 }
 
 # A sorted, one-line list of the words read.
@@ -114,39 +117,4 @@ check_modes() {
 # `cmake --install` puts under its prefix), each below PREFIX.
 below() {
   echo "$2" | tr ',' '\n' | sed "s|^|$1/|" | words
-}
-
-# For the wrappers that run a command beside a server of their own: server_folder
-# makes $dir, a private scratch folder holding the pipe "ready", and arranges
-# that at exit the server started in the background ($pid) is stopped and the
-# folder removed. until_ready NAME waits for the line the server (or something
-# it starts) writes to that pipe once it accepts clients, into $line; the pipe
-# closing with nothing written means it failed to start, and $dir/log says why.
-server_folder() {
-  dir=$(mktemp -d)
-  chmod 700 "$dir"
-  mkfifo "$dir/ready"
-  pid=
-  trap stop_server EXIT
-  trap 'exit 129' HUP INT TERM
-}
-stop_server() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || :
-    # Debian 13's Xvfb has been seen to hang, once, in its shutdown after TERM:
-    # five seconds, then KILL.
-    tries=0
-    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
-      sleep 0.1
-      tries=$((tries + 1))
-    done
-    kill -KILL "$pid" 2>/dev/null || :
-    wait "$pid" 2>/dev/null || :
-  fi
-  rm -rf "$dir"
-}
-until_ready() {
-  line=
-  read -r line <"$dir/ready" || :
-  [ -n "$line" ] || { echo "$1 did not start:" >&2; cat "$dir/log" >&2; exit 1; }
 }

@@ -127,7 +127,7 @@ function block(    where) {
 
 function list(where,    what, i, k, found) {
   if (m_name != "" && index(" " known " ", " " m_name " ") == 0)
-    problem(where, "names readme." m_name ", which the suite does not register (tests/readme.cmake)")
+    problem(where, "names readme." m_name ", which the suite does not register (tests/cases/readme.cmake)")
   if ((m_kind == "run" || m_kind == "root") && b_lang != "sh" && b_lang != "man")
     problem(where, "only sh blocks and a manual page's examples run, not " b_lang)
   if (m_kind == "output" && !((b_file SUBSEP m_name) in last_run))

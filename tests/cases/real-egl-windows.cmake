@@ -65,7 +65,7 @@ set(config_1_4 "^EGL: 1\\.4\n${config_line}$")
 windows_egl(mesa-windows build build-mesa-windows.sh)
 add_labelled_test(windows-egl.mesa-windows-imports
   COMMAND sh -c "${with_bin_dlls}exec sh \"$0\" dll-imports \"$@\""
-          "${tools}/check-pe.sh" "${mesa-windows_bin}" --objdump "${OBJDUMP}")
+          "${checks}/check-pe.sh" "${mesa-windows_bin}" --objdump "${OBJDUMP}")
 set_tests_properties(windows-egl.mesa-windows-imports PROPERTIES FIXTURES_REQUIRED mesa-windows-made)
 # The table's shared Wine session, with no display.
 add_probe_test(real-egl.mesa-windows-no-display PROBE "${mesa-windows_probe}"

@@ -7,8 +7,8 @@
 # the shell scripts every *.sh and every file that starts with a #! of sh or
 # bash, outside .git and the build trees.
 set -eu
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 gate=${1:-}
 [ $# -gt 0 ] && shift

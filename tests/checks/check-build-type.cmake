@@ -5,7 +5,7 @@
 #         -- <configure argument>...
 # The configure arguments are the generator's and compiler's of the build.
 
-include("${CMAKE_CURRENT_LIST_DIR}/args-after-dashes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../tools/args-after-dashes.cmake")
 args_after_dashes(configure)
 # check(<wanted> [<cmake argument>...])
 function(check wanted)

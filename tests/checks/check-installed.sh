@@ -6,8 +6,8 @@
 # It changes the system, so it runs only in a root file system made for the
 # tests, which /etc/eglprobe-root marks.
 set -eu
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift

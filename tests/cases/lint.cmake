@@ -9,9 +9,9 @@ endif()
 
 foreach(gate format tidy cppcheck)
   add_labelled_test(lint.${gate}
-    COMMAND sh "${tools}/lint.sh" ${gate} --source "${PROJECT_SOURCE_DIR}"
+    COMMAND sh "${checks}/lint.sh" ${gate} --source "${PROJECT_SOURCE_DIR}"
             --compile-commands "${compile_commands}")
 endforeach()
-add_labelled_test(lint.shell COMMAND sh "${tools}/lint.sh" shell --source "${PROJECT_SOURCE_DIR}")
+add_labelled_test(lint.shell COMMAND sh "${checks}/lint.sh" shell --source "${PROJECT_SOURCE_DIR}")
 add_labelled_test(lint.man
-  COMMAND sh "${tools}/lint.sh" man --page "${man_page}")
+  COMMAND sh "${checks}/lint.sh" man --page "${man_page}")

@@ -7,8 +7,8 @@
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$here/../tools/lib.sh"
 
 take_options "cpack build scratch version installed-files standin windres" "$@"
 shift "$taken"

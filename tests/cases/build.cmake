@@ -18,8 +18,8 @@ endif()
 add_labelled_test(build.missing-egl
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"
           "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/missing-egl" "${package}"
-          -P "${tools}/check-missing-egl.cmake" -- ${configure_like_this})
+          -P "${checks}/check-missing-egl.cmake" -- ${configure_like_this})
 add_labelled_test(build.default-type
   COMMAND ${CMAKE_COMMAND} "-DSOURCE=${PROJECT_SOURCE_DIR}"
           "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/default-type"
-          -P "${tools}/check-build-type.cmake" -- ${configure_like_this})
+          -P "${checks}/check-build-type.cmake" -- ${configure_like_this})

@@ -1,7 +1,7 @@
 # The README as tests (label readme): the command blocks of README.md, and the
 # examples of the manual page, run as a user runs them, each test in a copy of
 # these sources of its own under this build's tree, and the output the README
-# quotes after them compared (tools/readme.sh). A mark just before each block
+# quotes after them compared (../tools/readme.sh). A mark just before each block
 # says which test runs it, or why none does (tests/README.md); readme.blocks
 # fails on a block without one. Each test is registered in the build that has
 # its tools: the native Linux build runs the Linux blocks, the armhf build the
@@ -46,7 +46,7 @@ if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
 endif()
 
 if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
-  # Wine 10's server will not start where TMPDIR is set (shared.cmake).
+  # Wine 10's server will not start where TMPDIR is set (../tools/probe-test.cmake).
   set(unset "")
   if("TMPDIR=unset:" IN_LIST _eglprobe_wine_environment)
     set(unset --unset TMPDIR)
@@ -64,7 +64,7 @@ if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
     set(environment ${_eglprobe_wine_environment} "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix")
     set(fixtures wine ${egl})
     if(egl STREQUAL "angle-windows")
-      set(prefix ${with_xvfb} sh "${tools}/wine-session.sh" run ${_eglprobe_wine_tools} -- "${WINE64}")
+      set(prefix ${with_xvfb} ${_eglprobe_wine_session} "${WINE64}")
       set(environment ${_eglprobe_wine_environment}
         "WINEPREFIX=set:${CMAKE_CURRENT_BINARY_DIR}/wine-prefix-readme-${egl}")
       set(fixtures ${egl})

@@ -16,7 +16,7 @@ endif()
 
 set(deb "${EGLPROBE_INSTALL_DEB}")
 foreach(step install remove)
-  add_labelled_test(installed.apt-${step} COMMAND sh "${tools}/check-installed.sh" ${step} --deb "${deb}")
+  add_labelled_test(installed.apt-${step} COMMAND sh "${checks}/check-installed.sh" ${step} --deb "${deb}")
 endforeach()
 set_tests_properties(installed.apt-install PROPERTIES FIXTURES_SETUP installed)
 set_tests_properties(installed.apt-remove PROPERTIES FIXTURES_CLEANUP installed)

@@ -1,10 +1,10 @@
 # The stand-in table (label standin): each row runs the built eglprobe against
-# the stand-in libEGL (standin/) and compares, byte for byte, its standard
+# the stand-in libEGL (../standin/) and compares, byte for byte, its standard
 # output, standard error, exit status and the stand-in's record of the calls it
-# received with what the row expects (add_probe_test and tools/run-probe.cmake).
+# received with what the row expects (add_probe_test and ../tools/probe-test.cmake).
 # Rows marked MEMCHECK run once more under valgrind's memcheck (label memcheck).
 # A row's settings choose the stand-in's answers: they are the environment
-# variables that standin/standin.cmake lists at its top, with their defaults.
+# variables that ../standin/standin.cmake lists at its top, with their defaults.
 
 # Rows that leave a value unwritten (version, count, handle) run under memcheck,
 # which sees a read of memory that nothing wrote even where it happens to hold

@@ -13,8 +13,8 @@
 # does any other variation this machine cannot make. The zip's user and file
 # order are never varied: cpack writes the one into it and follows the other.
 set -eu
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 kind=${1:-}
 [ $# -gt 0 ] && shift
@@ -72,9 +72,10 @@ done
 [ $found -eq 1 ] || { echo "no control packages $artifacts in $control"; exit 1; }
 
 # The varied build's locale, et_EE.UTF-8 (whose collation puts z after s), made
-# here: no locale but C.UTF-8 need be installed.
+# here from Debian's locales' sources: no locale but C.UTF-8 need be installed.
+[ -f /usr/share/i18n/locales/et_EE ] || missing /usr/share/i18n/locales/et_EE locales
 localedef -i et_EE -f UTF-8 "$scratch/locale/et_EE.UTF-8" >"$scratch/localedef.log" 2>&1 ||
-  { cat "$scratch/localedef.log"; echo "could not make the et_EE.UTF-8 locale: install Debian's locales"; exit 1; }
+  { cat "$scratch/localedef.log"; echo "could not make the et_EE.UTF-8 locale"; exit 1; }
 
 left_out() { echo "check-reproducible.sh: $*"; }
 # Host name and file order are changed in mounts, which go with a mount

@@ -6,9 +6,9 @@
 # LIBEGL_DEF is the list of calls the .exe must import from libEGL.dll, by name;
 # CRT the C runtime DLL it must use: msvcrt.dll (MinGW) or ucrtbase.dll (MSVC).
 set -eu
-# shellcheck source-path=SCRIPTDIR source=lib.sh
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source-path=SCRIPTDIR source=../tools/lib.sh
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift

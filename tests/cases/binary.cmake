@@ -10,24 +10,24 @@ if(WIN32)
     set(crt ucrtbase.dll)
   endif()
   add_labelled_test(binary.imports
-    COMMAND sh "${tools}/check-pe.sh" imports --objdump "${OBJDUMP}" --def "${egl_def_file}"
+    COMMAND sh "${checks}/check-pe.sh" imports --objdump "${OBJDUMP}" --def "${egl_def_file}"
             --crt ${crt} "$<TARGET_FILE:eglprobe>")
   add_labelled_test(binary.version
-    COMMAND sh "${tools}/check-pe.sh" version --windres "${WINDRES}" --version "${PROJECT_VERSION}"
+    COMMAND sh "${checks}/check-pe.sh" version --windres "${WINDRES}" --version "${PROJECT_VERSION}"
             "$<TARGET_FILE:eglprobe>")
 endif()
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT EGLPROBE_SANITIZE)
   add_labelled_test(binary.linkage
-    COMMAND sh "${tools}/check-elf.sh" linkage --readelf "${READELF}" --def "${egl_def_file}"
+    COMMAND sh "${checks}/check-elf.sh" linkage --readelf "${READELF}" --def "${egl_def_file}"
             "$<TARGET_FILE:eglprobe>")
   add_labelled_test(binary.globals
-    COMMAND sh "${tools}/check-elf.sh" globals --readelf "${READELF}" "$<TARGET_FILE:eglprobe>")
+    COMMAND sh "${checks}/check-elf.sh" globals --readelf "${READELF}" "$<TARGET_FILE:eglprobe>")
 endif()
 
 if(hardened)
   add_labelled_test(binary.hardening
-    COMMAND sh "${tools}/check-elf.sh" hardening --readelf "${READELF}"
+    COMMAND sh "${checks}/check-elf.sh" hardening --readelf "${READELF}"
             --compile-commands "${compile_commands}" --fortified ${fortified}
             "$<TARGET_FILE:eglprobe>")
 endif()
@@ -35,4 +35,4 @@ endif()
 add_labelled_test(binary.install
   COMMAND ${CMAKE_COMMAND} "-DBUILD=${PROJECT_BINARY_DIR}" -DCONFIG=$<CONFIG>
           "-DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install" "-DPROBE=$<TARGET_FILE:eglprobe>"
-          "-DINSTALLED_FILES=${installed_files}" -P "${tools}/check-install.cmake")
+          "-DINSTALLED_FILES=${installed_files}" -P "${checks}/check-install.cmake")

@@ -13,8 +13,8 @@
 # links; CALL and LIBEGL_DEF are for check-elf.sh.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=lib.sh
-. "$here/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$here/../tools/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift

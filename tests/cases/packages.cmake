@@ -14,7 +14,7 @@ add_labelled_test(package.changelog COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/de
 set(packaged "${CMAKE_CURRENT_BINARY_DIR}/package")
 if(WIN32)
   add_labelled_test(package.zip
-    COMMAND sh "${tools}/check-zip.sh" --cpack "${CMAKE_CPACK_COMMAND}" --build "${PROJECT_BINARY_DIR}"
+    COMMAND sh "${checks}/check-zip.sh" --cpack "${CMAKE_CPACK_COMMAND}" --build "${PROJECT_BINARY_DIR}"
             --scratch "${packaged}" --version "${PROJECT_VERSION}" --installed-files "${installed_files}"
             --standin "$<TARGET_FILE:standin>" --windres "${WINDRES}")
   set(packaged_probe "${packaged}/eglprobe-${PROJECT_VERSION}-win64/eglprobe.exe")
@@ -26,7 +26,7 @@ else()
   # by dpkg-buildflags. dh builds it with Debian's compiler, GCC, whose
   # fortification leaves __printf_chk.
   add_labelled_test(package.deb
-    COMMAND sh "${tools}/check-deb.sh" contents --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}"
+    COMMAND sh "${checks}/check-deb.sh" contents --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}"
             --version "${PROJECT_VERSION}" --installed-files "${installed_files}" --arch "${deb_arch}"
             --egl "${EGL_LIBRARY}" --readelf "${READELF}" --def "${egl_def_file}" --fortified __printf_chk
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
@@ -35,7 +35,7 @@ else()
   # lintian is one of the linters, which EGLPROBE_LINT=OFF leaves out.
   if(EGLPROBE_LINT)
     add_labelled_test(package.lintian
-      COMMAND sh "${tools}/check-deb.sh" lintian
+      COMMAND sh "${checks}/check-deb.sh" lintian
               --changes "${packaged}/eglprobe_${PROJECT_VERSION}_${deb_arch}.changes")
     set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED package)
   endif()
@@ -53,6 +53,6 @@ add_probe_test(package.standin PROBE "${packaged_probe}" STANDIN 3 ENV STANDIN_C
 set_property(TEST package.standin APPEND PROPERTY FIXTURES_REQUIRED package)
 
 add_labelled_test(package.reproducible
-  COMMAND sh "${tools}/check-reproducible.sh" ${reproduced} --source "${PROJECT_SOURCE_DIR}"
+  COMMAND sh "${checks}/check-reproducible.sh" ${reproduced} --source "${PROJECT_SOURCE_DIR}"
           --scratch "${CMAKE_CURRENT_BINARY_DIR}/reproducible" --control "${packaged}" ${reproduced_how})
 set_tests_properties(package.reproducible PROPERTIES FIXTURES_REQUIRED package COST 25)

@@ -8,8 +8,8 @@
 # release builds: JSON is the build's compile_commands.json,
 # CALL the checked call fortification must leave in the binary, or "none".
 set -eu
-# shellcheck source=lib.sh
-. "$(dirname "$0")/lib.sh"
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
 
 mode=${1:-}
 [ $# -gt 0 ] && shift

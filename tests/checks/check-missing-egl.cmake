@@ -6,7 +6,7 @@
 # PACKAGE_OF: a cross build's libEGL, whose package's architecture, as dpkg
 # installed it, the package named must be of (libegl-dev:arm64).
 
-include("${CMAKE_CURRENT_LIST_DIR}/args-after-dashes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../tools/args-after-dashes.cmake")
 if(DEFINED PACKAGE_OF)
   file(REAL_PATH "${PACKAGE_OF}" library)
   execute_process(COMMAND dpkg-query -S "${library}" OUTPUT_VARIABLE owner RESULT_VARIABLE result)

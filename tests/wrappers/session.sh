@@ -1,0 +1,157 @@
+#!/bin/sh
+# Runs a command in a session of its own, started for it and ended after it:
+# an X server, a Wayland compositor, or a Wine session.
+#   session.sh xvfb COMMAND [ARG...]
+#   session.sh weston [--no-compositor] COMMAND [ARG...]
+#   session.sh wine run   --wine WINE --wineserver WINESERVER -- COMMAND [ARG...]
+#   session.sh wine start|stop --wine WINE --wineserver WINESERVER
+# xvfb: DISPLAY names a fresh Xvfb, on a display number the server picks itself,
+#   used only once the server says it accepts connections. -noreset: EGL's
+#   start-up may connect more than once, and a server that resets when its last
+#   client leaves refuses the next connection while it does (xvfb-run fails that
+#   way under load).
+# weston: the command is a client of a fresh headless weston, in a private
+#   runtime folder (XDG_RUNTIME_DIR), with WAYLAND_DISPLAY naming its socket;
+#   with --no-compositor, the same folder and name but no compositor behind
+#   them.
+# wine: the session of WINEPREFIX, its server and desktop, under the current
+#   DISPLAY. A Wine program draws through the display its session was started
+#   with, so a test that must reach an X server runs in a session (and so a
+#   prefix) of its own, started under that server; the stand-in table shares
+#   one with no display (wine.start and wine.stop), which start leaves running
+#   until stop, or two minutes after its last command.
+set -eu
+# shellcheck source=../tools/lib.sh
+. "$(dirname "$0")/../tools/lib.sh"
+
+# Xvfb and weston: $dir is a private scratch folder holding the pipe "ready",
+# where the server writes a line once it accepts clients (read into $line); the
+# pipe closing with nothing written means it failed to start, and $dir/log says
+# why. At exit the server ($pid) is stopped and the folder removed.
+server_folder() {
+  dir=$(mktemp -d)
+  chmod 700 "$dir"
+  mkfifo "$dir/ready"
+  pid=
+  trap stop_server EXIT
+  trap 'exit 129' HUP INT TERM
+}
+stop_server() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || :
+    # Debian 13's Xvfb has been seen to hang, once, in its shutdown after TERM:
+    # five seconds, then KILL.
+    tries=0
+    while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
+      sleep 0.1
+      tries=$((tries + 1))
+    done
+    kill -KILL "$pid" 2>/dev/null || :
+    wait "$pid" 2>/dev/null || :
+  fi
+  rm -rf "$dir"
+}
+until_ready() {
+  line=
+  read -r line <"$dir/ready" || :
+  [ -n "$line" ] || { echo "$1 did not start:" >&2; cat "$dir/log" >&2; exit 1; }
+}
+
+in_xvfb() {
+  need Xvfb xvfb
+  server_folder
+  # The server writes its display number to fd 3 once it is ready.
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 640x480x24 3>"$dir/ready" 2>"$dir/log" &
+  pid=$!
+  until_ready Xvfb
+  code=0
+  DISPLAY=":$line" "$@" || code=$?
+  exit $code
+}
+
+# weston itself says when it is ready: the program its [autolaunch] section
+# names runs once startup is done, and writes to the pipe; the pipe closes with
+# nothing written when weston fails to start (it holds the pipe open as fd 3).
+in_weston() {
+  compositor=yes
+  if [ "${1:-}" = --no-compositor ]; then
+    compositor=no
+    shift
+  fi
+  [ $# -gt 0 ] || usage "session.sh weston [--no-compositor] COMMAND [ARG...]"
+  server_folder
+  socket=eglprobe-test
+  if [ $compositor = yes ]; then
+    need weston weston
+    cat >"$dir/ready.sh" <<EOS
+#!/bin/sh
+echo "\$WAYLAND_DISPLAY" >"$dir/ready"
+EOS
+    chmod 755 "$dir/ready.sh"
+    printf '[autolaunch]\npath=%s\n' "$dir/ready.sh" >"$dir/weston.ini"
+    # The kiosk shell starts no helper clients of its own, so that nothing
+    # outlives the compositor.
+    XDG_RUNTIME_DIR=$dir weston --config="$dir/weston.ini" --backend=headless-backend.so \
+      --shell=kiosk-shell.so --socket=$socket --idle-time=0 \
+      3>"$dir/ready" </dev/null >"$dir/log" 2>&1 &
+    pid=$!
+    until_ready weston
+  fi
+  code=0
+  XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || code=$?
+  exit $code
+}
+
+in_wine() {
+  action=${1:-}
+  [ $# -gt 0 ] && shift
+  wine='' wineserver=''
+  take_options "wine wineserver" "$@"
+  shift "$taken"
+  : "${WINEPREFIX:?WINEPREFIX is not set}"
+  need "$wine" wine64
+  need "$wineserver" wine64
+  case $action in
+  start) wine_start ;;
+  stop) wine_stop ;;
+  run)
+    [ $# -gt 0 ] || usage "session.sh wine run ... -- COMMAND [ARG...]"
+    trap wine_stop EXIT
+    wine_start
+    code=0
+    "$@" || code=$?
+    exit $code
+    ;;
+  *) usage "session.sh wine start|stop|run --wine WINE --wineserver WINESERVER [-- COMMAND...]" ;;
+  esac
+}
+# Wine's services outlive the command that starts them and keep its output
+# open, so that output goes to a file: a pipe would stay open as long as they do.
+wine_start() {
+  log="$WINEPREFIX/session.log"
+  mkdir -p "$WINEPREFIX"
+  # A server that an interrupted run left on this prefix would refuse a new one
+  # (wineserver -p fails, saying nothing): it is ended first.
+  wine_stop
+  "$wineserver" -p120 </dev/null >"$log" 2>&1 ||
+    { echo "wineserver -p120 would not start for $WINEPREFIX:" >&2; cat "$log" >&2; exit 1; }
+  # Makes the prefix the first time, and starts the session's desktop.
+  "$wine" wineboot --init </dev/null >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  # A Wine that cannot start a Windows program fails here, once, and clearly.
+  code=0
+  "$wine" cmd /c exit 7 </dev/null >"$log" 2>&1 || code=$?
+  [ $code -eq 7 ] || { echo "wine cmd /c exit 7 gave $code, not 7:" >&2; cat "$log" >&2; exit 1; }
+}
+wine_stop() {
+  "$wineserver" -k 2>/dev/null || :
+  "$wineserver" -w 2>/dev/null || :
+}
+
+kind=${1:-}
+[ $# -gt 0 ] && shift
+case $kind in
+xvfb) [ $# -gt 0 ] || usage "session.sh xvfb COMMAND [ARG...]"; in_xvfb "$@" ;;
+weston) in_weston "$@" ;;
+wine) in_wine "$@" ;;
+*) usage "session.sh xvfb|weston|wine ..." ;;
+esac

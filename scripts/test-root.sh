@@ -18,12 +18,15 @@
 # run, even a killed one, and a run stopped with INT or TERM ends every process
 # it started. After each step every file in it is given back to the
 # namespace's root, so that `rm -rf build` as the user who ran it works.
-# Exit status: 0 passed, 1 failed, 2 usage, 10 not needed (this machine is
-# such a machine already, or a root made by this script), 11 not run (this
-# kernel allows no user namespaces, or the command inside said so).
+# Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
+# (this machine is such a machine already, or a root made by this script), 11
+# not run (this kernel allows no user namespaces, or the command inside said so).
 set -eu
 cd "$(dirname "$0")/.."
 source=$(pwd)
+# need and missing, as the test tools say it.
+# shellcheck source=../tests/tools/lib.sh
+. "$source/tests/tools/lib.sh"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 die() {
@@ -92,12 +95,12 @@ if [ "$(id -u)" -eq 0 ]; then
   userns=""
 else
   userns="--map-auto --map-root-user"
-  command -v newuidmap >/dev/null || die "newuidmap not found: run scripts/install-deps.sh (Debian's uidmap)"
+  need newuidmap uidmap
 fi
-for tool in mmdebstrap unshare chroot; do
-  command -v $tool >/dev/null || die "$tool not found: run scripts/install-deps.sh"
-done
-[ -f $keyring ] || die "no $keyring: run scripts/install-deps.sh"
+need mmdebstrap mmdebstrap
+need unshare util-linux
+need chroot coreutils
+[ -f $keyring ] || missing $keyring debian-archive-keyring
 # A cheap try first: a refused --map-auto can leave its helper behind.
 if [ -n "$userns" ] && ! unshare --user --map-root-user true 2>/dev/null; then
   echo "$me: not run: this kernel allows no user namespaces here" \

@@ -22,6 +22,9 @@
 # (this machine is such a machine already, or a root made by this script), 11
 # not run (this kernel allows no user namespaces, or the command inside said so).
 set -eu
+# chroot is in /usr/sbin, which an ordinary user's PATH on Debian leaves out.
+PATH=$PATH:/usr/sbin:/sbin
+export PATH
 cd "$(dirname "$0")/.."
 source=$(pwd)
 # need and missing, as the test tools say it.

@@ -1,5 +1,5 @@
 # Sets EGLPROBE_DEB_ARCH to Debian's name for the target's architecture (amd64,
-# i386, arm64, armhf), from the compiler's multiarch folder (a native build
+# ppc64el, s390x, ...), from the compiler's multiarch folder (a native build
 # without one, or without dpkg-architecture: this machine's), or to "" where there is none (Windows, or no
 # dpkg): what a Linux build's package is named and labelled with, and the
 # suffix of the :arch packages a cross build needs. The one place it is

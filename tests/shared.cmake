@@ -62,7 +62,7 @@ else()
   set(fortified none)
 endif()
 
-# Debian's name for the target's architecture (amd64, i386, arm64, armhf), on
+# Debian's name for the target's architecture (amd64, ppc64el, s390x, ...), on
 # Linux: what its package is named and labelled with (cmake/debian-arch.cmake).
 set(deb_arch "${EGLPROBE_DEB_ARCH}")
 

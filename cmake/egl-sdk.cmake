@@ -67,8 +67,14 @@ else()
   set(_egl_make "${MSVC_LIB_EXE}" /nologo "/def:${EGL_DEF_FILE}" /name:libEGL.dll /machine:${_egl_machine}
     "/out:${_egl_import}")
 endif()
+# GNU dlltool leaves two empty temporary files behind each run: in a folder of
+# the build's own, emptied afterwards, rather than in TMPDIR or /tmp.
+set(_egl_scratch "${PROJECT_BINARY_DIR}/egl-import-library.tmp")
 add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/${_egl_import}"
-  COMMAND ${_egl_make}
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${_egl_scratch}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${_egl_scratch}"
+  COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${_egl_scratch}" ${_egl_make}
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${_egl_scratch}"
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   DEPENDS "${EGL_DEF_FILE}"
   COMMENT "Making the libEGL.dll import library from libEGL.def"
@@ -86,4 +92,5 @@ unset(_egl_include)
 unset(_egl_import)
 unset(_egl_machine)
 unset(_egl_make)
+unset(_egl_scratch)
 unset(_egl_compiler_dir)

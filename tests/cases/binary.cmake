@@ -13,13 +13,15 @@ if(WIN32)
     COMMAND sh "${checks}/check-pe.sh" imports --objdump "${OBJDUMP}" --def "${egl_def_file}"
             --crt ${crt} "$<TARGET_FILE:eglprobe>")
   # Making the import library again, with TMPDIR an empty folder, leaves it
-  # empty (GNU dlltool leaves files in TMPDIR).
+  # empty (GNU dlltool leaves files in TMPDIR). Alone: while it is made again,
+  # another test's build (cpack's) would make it too.
   set(tmp "${CMAKE_CURRENT_BINARY_DIR}/import-library-tmpdir")
   add_labelled_test(binary.import-library-tmpdir
     COMMAND sh -c [[rm -rf "$1" && mkdir "$1" && rm -f "$2" &&
       TMPDIR=$1 "$3" --build "$4" --target egl-import-library >/dev/null &&
       [ -f "$2" ] && ! ls -A "$1" | sed 's/^/left in TMPDIR: /' | grep .]]
       sh "${tmp}" "$<TARGET_LINKER_FILE:EGL::EGL>" "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}")
+  set_tests_properties(binary.import-library-tmpdir PROPERTIES RUN_SERIAL ON)
   add_labelled_test(binary.version
     COMMAND sh "${checks}/check-pe.sh" version --windres "${WINDRES}" --version "${PROJECT_VERSION}"
             "$<TARGET_FILE:eglprobe>")

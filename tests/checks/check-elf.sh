@@ -8,6 +8,9 @@
 # release builds: JSON is the build's compile_commands.json,
 # CALL the checked call fortification must leave in the binary, or "none".
 set -eu
+# The tools' output, read below, in their C words.
+LC_ALL=C
+export LC_ALL
 # shellcheck source=../tools/lib.sh
 . "$(dirname "$0")/../tools/lib.sh"
 
@@ -21,14 +24,16 @@ binary=$1
 need "$readelf" binutils
 subject=$binary
 
-# symbols OPTION: the binary's symbol table (readelf's -s or --dyn-syms), one
-# symbol a line: size, type, binding, section index, name without its version.
-# readelf puts what an architecture adds after the visibility (ppc64's
-# "[<localentry>: 8]", aarch64's "[VARIANT_PCS]"), so only the first six fields
-# are read by place, then any such bracketed notes passed over.
+# symbols TABLE: the binary's symbol table TABLE (.symtab, or .dynsym: a
+# symbol may be in both, as MIPS's global data is), one symbol a line: size,
+# type, binding, section index, name without its version. readelf puts what an
+# architecture adds after the visibility (ppc64's "[<localentry>: 8]",
+# aarch64's "[VARIANT_PCS]"), so only the first six fields are read by place,
+# then any such bracketed notes passed over.
 symbols() {
-  "$readelf" -W "$1" "$binary" | awk '
-    $1 ~ /^[0-9]+:$/ && NF >= 7 {
+  "$readelf" -W --syms "$binary" | awk -v table="'$1'" '
+    /^Symbol table / { this = $3 }
+    this == table && $1 ~ /^[0-9]+:$/ && NF >= 7 {
       i = 7
       while (i < NF && $i ~ /^\[/) {
         while (i < NF && $i !~ /\]$/) i++
@@ -52,7 +57,7 @@ linkage)
 
   [ -f "$def" ] || usage "check-elf.sh linkage --readelf READELF --def LIBEGL_DEF BINARY"
   want=$(def_exports "$def")
-  egl=$(symbols --dyn-syms | awk '$4 == "UND" { print $5 }' | grep '^egl' | words)
+  egl=$(symbols .dynsym | awk '$4 == "UND" { print $5 }' | grep '^egl' | words)
   [ "$egl" = "$want" ] || fail "imports '$egl' from EGL, want '$want'"
 
   # A C++ static initialiser shows as a _GLOBAL__sub_I_ function.
@@ -66,7 +71,7 @@ globals)
   pointer=8
   "$readelf" -hW "$binary" | grep -q 'Class:[[:space:]]*ELF32' && pointer=4
   bss=$("$readelf" -SW "$binary" | sed -n 's/^ *\[ *\([0-9]*\)\] \.bss .*/\1/p')
-  table=$(symbols -s)
+  table=$(symbols .symtab)
   for variable in display:$pointer major:4 minor:4 num_config:4 config:$pointer; do
     name=${variable%:*} size=${variable#*:}
     found=$(echo "$table" | awk -v name="$name" '$5 == name { print $1, $2, $3, $4 }')

@@ -1,95 +1,100 @@
 #!/bin/sh
-# Runs the suite on another Debian machine, as a contributor's machine of that
-# kind runs it: a root file system made once (minbase, then this project's
-# scripts/install-deps.sh run inside it), holding a copy of this source tree of
-# its own, where the root's command runs.
-#   test-root.sh NAME [--deb DEB] [COMMAND...]
-#   test-root.sh NAME --remove      removes the root, whatever its state
-# NAME is one of the roots below. DEB is a .deb made on this machine, handed in
-# for the tests that install it there (EGLPROBE_INSTALL_DEB); COMMAND runs
-# inside the root, from the copy, instead of the root's own.
+# Runs the suite, or a command of it, on another Debian machine, as a
+# contributor's machine of that kind runs it: a root file system made once
+# (minbase, with the apt sources of such a machine), holding a copy of this
+# source tree of its own, where the command runs after
+# scripts/install-deps.sh has installed what it needs.
 #
-# Everything lives in build/NAME: the root, and in it the copy (/eglprobe),
+# Everything lives in build/RELEASE: the root, and in it the copy (/eglprobe),
 # whose build/ holds the root's own build trees. A later run reuses the root
-# and refreshes the copy from the working tree, uncommitted changes included.
-# Run as root or as an ordinary user alike: for a user, the root is made and
-# entered in a user namespace whose root is that user (through newuidmap), and
-# always in private mount and PID namespaces, so that no mount outlives the
-# run, even a killed one, and a run stopped with INT or TERM ends every process
-# it started. After each step every file in it is given back to the
-# namespace's root, so that `rm -rf build` as the user who ran it works.
-# Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
-# (this machine is such a machine already, or a root made by this script), 11
-# not run (this kernel allows no user namespaces, or the command inside said so).
+# (made anew where its sources have changed) and refreshes the copy from the
+# working tree, uncommitted changes included. Run as root or as an ordinary
+# user alike: for a user, the root is made and entered in a user namespace
+# whose root is that user (through newuidmap), and always in private mount and
+# PID namespaces, so that no mount outlives the run, even a killed one, and a
+# run stopped with INT or TERM ends every process it started. A run killed
+# with KILL leaves its namespace running to its end: the next run, and
+# --remove, end it, if it is still the one that run started. After each step
+# every file in the root is given back to the namespace's root, so that
+# `rm -rf build` as the user who ran it works.
 set -eu
 # chroot is in /usr/sbin, which an ordinary user's PATH on Debian leaves out.
 PATH=$PATH:/usr/sbin:/sbin
 export PATH
 cd "$(dirname "$0")/.."
 source=$(pwd)
-# need and missing, as the test tools say it.
+# need, missing and usage, as the test tools say it.
 # shellcheck source=../tests/tools/lib.sh
 . "$source/tests/tools/lib.sh"
+me=test-root.sh
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
+help() {
+  cat <<EOF
+usage: $me RELEASE [--deb DEB] [--] [COMMAND...]
+       $me RELEASE --remove      removes the root, whatever its state
+       $me --help
+RELEASE is the root's Debian release:
+  debian13  a Debian 13 machine: trixie, trixie-updates and trixie-security
+  debian12  a Debian 12 machine of any of its architectures: bookworm and
+            bookworm-updates (its security suite carries only some of them)
+COMMAND runs inside the root, from the copy of the sources; the root's own is
+'scripts/install-deps.sh && scripts/test.sh', the whole suite. DEB is a .deb
+made on this machine, handed in for the tests that install it there
+(EGLPROBE_INSTALL_DEB).
+Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
+(the whole suite on a machine of that release already, or inside a root these
+tests made), 11 not run (this kernel allows no user namespaces, or the command
+inside said so).
+EOF
+}
+bad_usage() {
+  help >&2
+  exit 2
+}
 die() {
   echo "$me: $*" >&2
   exit 1
 }
-usage() {
-  echo "usage: ${me:-test-root.sh debian13|s390x} [--deb DEB] [COMMAND...] | --remove" >&2
-  exit 2
-}
 
-# The roots: what each is made of, and what runs in it.
-#   suites: the first is mmdebstrap's; each is an apt source of the root.
-#   added: the architecture added to this machine's own (multiarch), if any.
-name=${1:-}
-[ $# -eq 0 ] || shift
-case $name in
-debian13)
-  # A Debian 13 machine of a contributor's, where the whole suite runs again.
-  me=test-debian13.sh what="Debian 13" suites=trixie added=""
-  default='scripts/install-deps.sh && scripts/test.sh'
-  # shellcheck disable=SC1091 # the running system's own
-  needed() { ! { [ -f /etc/os-release ] && (. /etc/os-release && [ "$ID $VERSION_ID" = "debian 13" ]); }; }
-  not_needed="this machine is Debian 13 already" ;;
-s390x)
-  # A Debian 12 s390x machine's archive: Debian 12's security suite no longer
-  # carries s390x, so such a machine runs bookworm and bookworm-updates only,
-  # and an amd64 host's libc6 from the security suite would stop multiarch.
-  me="test-root.sh s390x" what="Debian 12 s390x" suites="bookworm bookworm-updates" added=s390x
-  # install-deps.sh --check says "not run" (11) in one line where the archive
-  # could not give s390x a consistent set.
-  default='scripts/install-deps.sh s390x && scripts/install-deps.sh --check s390x &&
-    cmake --workflow --preset ci-linux-s390x'
-  # Inside a root of these tests, the host's run makes this one.
-  needed() { [ ! -f /etc/eglprobe-root ]; }
-  not_needed="this is a root of the tests: the host's run makes the s390x root" ;;
-*) usage ;;
+release=${1:-}
+case $release in
+--help | -h) help; exit 0 ;;
+debian12) what="Debian 12" suites="bookworm bookworm-updates" version=12 ;;
+debian13) what="Debian 13" suites="trixie trixie-updates trixie-security" version=13 ;;
+*) bad_usage ;;
 esac
-top=$source/build/$name
-root=$top/root
-archs=$(dpkg --print-architecture)${added:+,$added}
-
+shift
 deb='' remove=no
 while [ $# -gt 0 ]; do
   case $1 in
-  --deb) [ $# -ge 2 ] || usage; deb=$2; shift 2 ;;
+  --deb) { [ $# -ge 2 ] && [ -n "$2" ]; } || bad_usage; deb=$2; shift 2 ;;
   --remove) remove=yes; shift ;;
   --) shift; break ;;
-  -*) usage ;;
+  -*) bad_usage ;;
   *) break ;;
   esac
 done
+[ $remove = no ] || { [ $# -eq 0 ] && [ -z "$deb" ]; } || bad_usage
 if [ -n "$deb" ]; then
   [ -f "$deb" ] || die "no $deb"
   deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
 fi
 
-if [ $remove = no ] && ! needed; then
-  echo "$me: not needed: $not_needed"
-  exit 10
+top=$source/build/$release
+root=$top/root
+if [ $remove = no ]; then
+  # Inside a root, where / is no mount point, no mount namespace can be made
+  # private: the host makes the roots.
+  if [ -f /etc/eglprobe-root ]; then
+    echo "$me: not needed: this is a root of the tests' already, whose host makes the roots"
+    exit 10
+  fi
+  # shellcheck disable=SC1091 # the running system's own
+  if [ $# -eq 0 ] && [ -f /etc/os-release ] && (. /etc/os-release && [ "$ID $VERSION_ID" = "debian $version" ]); then
+    echo "$me: not needed: this machine is $what already"
+    exit 10
+  fi
 fi
 
 # A user enters a user namespace of its own, with the user as its root and the
@@ -100,10 +105,7 @@ else
   userns="--map-auto --map-root-user"
   need newuidmap uidmap
 fi
-need mmdebstrap mmdebstrap
 need unshare util-linux
-need chroot coreutils
-[ -f $keyring ] || missing $keyring debian-archive-keyring
 # A cheap try first: a refused --map-auto can leave its helper behind.
 if [ -n "$userns" ] && ! unshare --user --map-root-user true 2>/dev/null; then
   echo "$me: not run: this kernel allows no user namespaces here" \
@@ -112,86 +114,131 @@ if [ -n "$userns" ] && ! unshare --user --map-root-user true 2>/dev/null; then
   exit 11
 fi
 
-# in_namespace SCRIPT ARG...: runs the sh SCRIPT as the namespace's root, in
-# mount and PID namespaces of its own.
+# in_namespace SCRIPT ARG...: becomes the sh SCRIPT, run as the namespace's
+# root in mount and PID namespaces of its own; called in a subshell.
 in_namespace() {
   # shellcheck disable=SC2086 # $userns is several options
-  unshare $userns --mount --propagation private --pid --fork --kill-child sh -euc "$@"
+  exec unshare $userns --mount --propagation private --pid --fork --kill-child sh -euc "$@"
 }
 
 # What the namespace's other ids own (apt's, man's, shadow's) goes back to its
 # root, so that the user owns every file.
 give_back() {
   # shellcheck disable=SC2016 # expanded inside the namespace
-  [ ! -e "$top" ] || in_namespace 'find "$1" -xdev \( ! -user 0 -o ! -group 0 \) -exec chown -h 0:0 {} +' \
-    sh "$top" || die "could not give back the files of $top"
+  [ ! -e "$top" ] || (in_namespace 'find "$1" -xdev \( ! -user 0 -o ! -group 0 \) -exec chown -h 0:0 {} +' \
+    sh "$top") || die "could not give back the files of $top"
 }
 
-# stoppable COMMAND...: in the background, so that INT and TERM reach this
-# script at once. The namespace's PID 1 ignores both, and unshare does not pass
-# them on: a run stopped with either ends it with KILL (--kill-child takes
-# everything inside with it), gives the files back, and exits.
+# The namespace a run starts is recorded in $running (unshare's process id
+# and start time), so that only that one is ended later, and only while the
+# process with that id is still it.
+running=$top/running
+started() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d ' ' -f 20; }
+end_leftovers() {
+  [ -f "$running" ] || return 0
+  read -r pid start <"$running" || :
+  if [ -n "${pid:-}" ] && [ "$(started "$pid")" = "$start" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = unshare ]; then
+    echo "$me: ending what a killed run left running in $top (process $pid)"
+    kill -KILL "$pid" 2>/dev/null || :
+    while [ "$(started "$pid")" = "$start" ]; do
+      sleep 0.1
+    done
+  fi
+  rm -f "$running"
+}
+
+# stoppable SCRIPT ARG...: in_namespace in the background, so that INT and
+# TERM reach this script at once. The namespace's PID 1 ignores both, and
+# unshare does not pass them on: a run stopped with either ends it with KILL
+# (--kill-child takes everything inside with it), gives the files back, and
+# exits.
 stoppable() {
-  "$@" &
+  (in_namespace "$@") &
   child=$!
-  trap 'kill -KILL $child 2>/dev/null; wait $child 2>/dev/null; give_back; exit 130' INT TERM HUP
+  echo "$child $(started "$child")" >"$running"
+  trap 'kill -KILL $child 2>/dev/null; wait $child 2>/dev/null; rm -f "$running"; give_back; exit 130' INT TERM HUP
   inside=0
   wait $child || inside=$?
   trap - INT TERM HUP
+  rm -f "$running"
   return $inside
 }
 
 # Nothing made, nothing to remove (and inside a root, where / is no mount
 # point, no mount namespace can be made private).
 [ $remove = no ] || [ -e "$top" ] || exit 0
+end_leftovers
 give_back
 if [ $remove = yes ]; then
   # shellcheck disable=SC2016 # expanded inside the namespace
-  in_namespace 'rm -rf --one-file-system "$1"' sh "$top"
+  (in_namespace 'rm -rf --one-file-system "$1"' sh "$top")
   exit 0
 fi
 
-# Written last, once the root is complete.
+need chroot coreutils
+
+# The mirrors that this machine's apt takes Debian's own packages from, and its
+# security updates (a -security suite's).
+# shellcheck disable=SC2016 # $(...) is apt's own field syntax
+mirror_of() { apt-get indextargets --format '$(REPO_URI)' "Label: $1" 'Target-Of: deb' | head -n 1; }
+mirror=$(mirror_of Debian)
+[ -n "$mirror" ] || die "apt names no Debian archive to make the root from"
+security=$(mirror_of Debian-Security)
+entries=
+for suite in $suites; do
+  case $suite in
+  *-security) [ -n "$security" ] || die "apt names no Debian security archive for $suite"; uri=$security ;;
+  *) uri=$mirror ;;
+  esac
+  entries="${entries:+$entries
+}deb $uri $suite main"
+done
+
+# Written last, once the root is complete: what it was made of. A root made of
+# other sources is made anew.
 made="$root/etc/eglprobe-root"
-if [ ! -f "$made" ]; then
-  # The mirror that this machine's apt takes Debian's own packages from.
-  # shellcheck disable=SC2016 # $(...) is apt's own field syntax
-  mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' 'Target-Of: deb' | head -n 1)
-  [ -n "$mirror" ] || die "apt names no Debian archive to make the root from"
-  echo "Making a $what root file system in $root from $mirror ($suites; once)"
+marker="$what ($(echo "$entries" | paste -s -d ';' -)), made by scripts/test-root.sh"
+if [ ! -f "$made" ] || [ "$(cat "$made")" != "$marker" ]; then
+  need mmdebstrap mmdebstrap
+  [ -f $keyring ] || missing $keyring debian-archive-keyring
+  echo "Making a $what root file system in $root from $(echo "$entries" | paste -s -d ';' -) (once)"
   mkdir -p "$top/tmp"
   # Minbase as a contributor starts with; apt downloads as root, so that no
   # other id owns its files. mmdebstrap sees root and mounts inside the new
   # root while it installs; the namespace takes those mounts with it. A user
   # namespace may not mount /sys, which nothing here needs.
   # shellcheck disable=SC2016 # expanded inside the namespace
-  stoppable in_namespace '
-    rm -rf --one-file-system "$1.new" "$1"
-    root=$1 keyring=$2 suites=$3 mirror=$4 tmp=$5 archs=$6 what=$7
+  stoppable '
+    root=$1 keyring=$2 tmp=$3 marker=$4 entries=$5 suite=$6
+    rm -rf --one-file-system "$root.new" "$root"
     set --
-    for suite in $suites; do
-      set -- "$@" "deb $mirror $suite main"
-    done
+    while IFS= read -r entry; do
+      set -- "$@" "$entry"
+    done <<EOF
+$entries
+EOF
     TMPDIR=$tmp mmdebstrap --quiet --mode=root --variant=minbase --keyring="$keyring" \
-      --architectures="$archs" --skip=chroot/mount/sys --skip=cleanup/apt/lists --include=ca-certificates \
-      --aptopt="APT::Sandbox::User \"root\"" "${suites%% *}" "$root.new" "$@"
+      --skip=chroot/mount/sys --skip=cleanup/apt/lists --include=ca-certificates \
+      --aptopt="APT::Sandbox::User \"root\"" "$suite" "$root.new" "$@"
     # What apt installs later, it does not keep.
     echo "APT::Keep-Downloaded-Packages \"false\";" >"$root.new/etc/apt/apt.conf.d/99eglprobe"
-    echo "$what ($suites; $archs), made by scripts/test-root.sh" >"$root.new/etc/eglprobe-root"
-    mv "$root.new" "$root"' sh "$root" "$keyring" "$suites" "$mirror" "$top/tmp" "$archs" "$what" ||
+    echo "$marker" >"$root.new/etc/eglprobe-root"
+    mv "$root.new" "$root"' sh "$root" "$keyring" "$top/tmp" "$marker" "$entries" "${suites%% *}" ||
     die "could not make the $what root file system"
   give_back
 fi
 
 # The copy of the source: the working tree's files, tracked or new but not
-# ignored, in place of the last run's; its build/ stays.
+# ignored, in place of the last run's; its build/ stays. Each file is as new as
+# the copy (tar -m): one changed since the last build's is newer than what was
+# built from it, whenever it was changed.
 find "$root/eglprobe" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf --one-file-system {} + 2>/dev/null || :
 mkdir -p "$root/eglprobe"
 if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git -C "$source" ls-files -z --cached --others --exclude-standard |
-    tar -C "$source" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$root/eglprobe" -xf -
+    tar -C "$source" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$root/eglprobe" -xmf -
 else
-  tar -C "$source" --exclude=./build -cf - . | tar -C "$root/eglprobe" -xf -
+  tar -C "$source" --exclude=./build -cf - . | tar -C "$root/eglprobe" -xmf -
 fi
 # The one thing handed in: the .deb, by name.
 rm -rf "$root/handed-in"
@@ -211,14 +258,14 @@ if [ -d /usr/local/share/ca-certificates ]; then
   cp -R /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
 fi
 
-[ $# -gt 0 ] || set -- sh -c "$default"
+[ $# -gt 0 ] || set -- sh -c 'scripts/install-deps.sh && scripts/test.sh'
 
 # Inside: /dev and /proc of the namespace's own and a /tmp of the run's own; a
 # plain environment, as a new login's, plus the build's parallelism and CI.
 jobs=$(nproc 2>/dev/null || echo 2)
 code=0
 # shellcheck disable=SC2016 # expanded inside the namespace
-stoppable in_namespace '
+stoppable '
   root=$1 jobs=$2 environment=$3
   shift 3
   mount --rbind /dev "$root/dev"

@@ -1,34 +1,92 @@
 #!/bin/sh
-# Builds eglprobe and runs every test, each build in its own folder under build/.
-# Install what they need first: scripts/install-deps.sh
-# Every build runs even when one before it failed; a summary ends the run, and
-# the status is 1 if any build failed. Each build's output is also kept in
-# build/logs/BUILD.log. Everything the run writes stays under build/: its
-# temporary files and caches too.
+# Builds eglprobe and runs its tests in steps, each build in its own folder
+# under build/; install what they need first (scripts/install-deps.sh). Every
+# step runs even when one before it failed; a summary ends the run, and each
+# step's output is also kept in build/logs/STEP.log. Everything the run writes
+# stays under build/, but for its temporary folder, which it removes.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 top=$(pwd)
+# need, missing and copy_source, as the test tools have them.
+# shellcheck source=../tests/tools/lib.sh
+. tests/tools/lib.sh
+me=test.sh
+
+# The cross builds' workflow presets, and each one's Debian architecture, from
+# the multiarch folder that its toolchain names.
+cross_presets() {
+  cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'
+}
+arch_of() {
+  triplet=$(sed -n 's/^set(CMAKE_LIBRARY_ARCHITECTURE \([^)]*\))$/\1/p' "cmake/toolchains/linux-${1#ci-linux-}.cmake")
+  dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null
+}
+need cmake cmake
+steps="ci paths debian13 $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64-clang-cl sanitize ownership"
+
+help() {
+  cat <<EOF
+usage: $me [STEP...]   runs those steps, in this order (all of them, with none)
+       $me --help
+Steps:
+  ci                       the Linux release build with warnings as errors: the
+                           table against the stand-in, the real EGL, linkage
+                           and hardening, the .deb, the docs and the linters
+  paths                    ci once more, from a copy of these sources whose
+                           path holds spaces and non-ASCII letters and is over
+                           150 characters long, under a German locale
+  debian13                 the whole suite on Debian 13, in a root file system
+                           under build/ (not needed on Debian 13 itself)
+  ci-linux-ARCH            one architecture's cross build, against its own Mesa
+                           under qemu; where apt cannot install its packages
+                           here, in a root of this machine's Debian release:
+$(cross_presets | paste -s -d ' ' | fold -s -w 50 | sed 's/^/                           /')
+  ci-windows-x64           the 64-bit Windows builds, MinGW-w64's and the MSVC
+  ci-windows-x64-clang-cl  dialect's, under Wine, against Mesa's and ANGLE's EGL
+  sanitize                 AddressSanitizer and UndefinedBehaviorSanitizer
+  ownership                every file in build/ is the user's
+The status is 0 when no step failed, 1 when one did, and 2 for a step that
+does not exist.
+EOF
+}
+for name in "$@"; do
+  case $name in
+  --help | -h) help; exit 0 ;;
+  *) case " $steps " in *" $name "*) ;; *) echo "$me: no such step: '$name'" >&2; help >&2; exit 2 ;; esac ;;
+  esac
+done
+wanted() { [ $# -eq 0 ] || case " $* " in *" $step "*) ;; *) return 1 ;; esac; }
+selected=
+for step in $steps; do
+  if wanted "$@"; then selected="$selected $step"; fi
+done
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}"
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}"
 
 logs=$top/build/logs
-rm -rf "$logs" "$top/build/tmp"
-mkdir -p "$logs" "$top/build/tmp" "$top/build/cache"
-# For tools that leave files in /tmp (lintian, MinGW's dlltool) or caches in
-# the home folder.
-export TMPDIR="$top/build/tmp" XDG_CACHE_HOME="$top/build/cache"
+summary=$logs/summary.tsv
+mkdir -p "$logs" "$top/build/cache"
+: >"$summary"
+# The run's temporary folder is one of its own in /tmp, whatever the
+# checkout's path (a Unix socket's path, Wine's server's among them, holds at
+# most 107 bytes), and goes when the run ends, with what tools leave there
+# (lintian, MinGW's dlltool, Wine 8's server). Caches that would go in the
+# home folder go in build/cache.
+tmp=$(mktemp -d /tmp/eglprobe-test.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+export TMPDIR="$tmp" XDG_CACHE_HOME="$top/build/cache"
 
 # Stopped with INT or TERM, the run ends everything it started: its process
-# group (the Debian 13 step passes KILL on into its namespaces).
+# group (a root's step passes KILL on into its namespaces).
 trap 'trap "" INT TERM HUP; kill -TERM 0 2>/dev/null; wait; exit 130' INT TERM HUP
 
-summary=""
 failed=0
-# step NAME COMMAND...: runs one build, its output to the terminal and its log,
-# and adds its line to the summary: its verdict, the tests that passed and
-# failed (CTest's counts, added up), and its time.
+# step NAME COMMAND...: runs one step, its output to the terminal and its log,
+# and adds its row to the summary: its verdict, the tests that passed and
+# failed (CTest's counts, added up), its time, and why it was not run or not
+# needed, where it says so.
 step() {
   name=$1
   shift
@@ -42,85 +100,140 @@ step() {
   rm -f "$log.code"
   seconds=$(($(date +%s) - start))
   # "100% tests passed, 0 tests failed out of 56", once a ctest run.
-  passed_failed=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$log" |
-    awk '{ failed += $1; total += $2 } END { printf "%d %d", total - failed, failed }')
+  counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1 \2/p' "$log" |
+    awk '{ failed += $1; total += $2 } END { printf "%d\t%d", total - failed, failed }')
+  note=
   case $code in
   0) verdict=passed ;;
-  10) verdict="not needed" ;;
-  11) verdict="not run" ;;
+  10) verdict="not needed"; note=$(sed -n 's/.*not needed: //p' "$log" | tail -n 1) ;;
+  11) verdict="not run"; note=$(sed -n 's/.*not run: //p' "$log" | tail -n 1) ;;
   *) verdict=failed; failed=1 ;;
   esac
-  summary="$summary$(printf '%-26s %-11s %6s %6s %4dm%02ds' "$name" "$verdict" "${passed_failed%% *}" "${passed_failed##* }" $((seconds / 60)) $((seconds % 60)))
-"
+  printf '0\t%s\t%s\t%s\t%s\t%s\n' "$name" "$verdict" "$counts" "$seconds" "$note" >>"$summary"
 }
-
-# Linux release build with warnings as errors: the table against the stand-in, the
-# real EGL, linkage and hardening, the .deb, the manual page and the linters.
-step ci cmake --workflow --preset ci
-
-# The whole suite again on Debian 13, in a root file system under build/ with
-# a copy of these sources (not needed on Debian 13 itself); there the .deb
-# that the ci build just made is installed with apt-get, run, and removed.
-deb=$(find "$top/build/ci/tests/package" -maxdepth 1 -name 'eglprobe_*.deb' 2>/dev/null | head -n 1)
-if [ -n "$deb" ]; then
-  step debian13 scripts/test-debian13.sh --deb "$deb"
-else
-  echo "test.sh: the ci build made no .deb: the Debian 13 run leaves its installed tests out" >&2
-  step debian13 scripts/test-debian13.sh
-fi
-
-# s390x (big-endian) in a root of its own, as a Debian 12 s390x machine's
-# archive has it, where multiarch can give it its libraries (this machine's
-# may not): install-deps.sh's s390x set, then its ci-linux-s390x workflow.
-# Not needed inside a root of these tests: the host's run makes it, and there
-# this machine's own multiarch tries ci-linux-s390x below (in the Debian 13
-# root, trixie's); everywhere else that loop leaves it to this step.
-step s390x scripts/test-root.sh s390x
-s390x_code=$code
-
-# Every other Linux architecture, one ci-linux-* workflow preset each (32-bit
-# x86, and the rest under qemu), each against its own Mesa: the table, the real
-# EGL, linkage and hardening, its .deb. Where Debian's archive could not give
-# an architecture its packages, install-deps.sh said why in one line, and its
-# build is not run; its Debian name comes from the multiarch folder that its
-# toolchain names.
+# nested FOLDER: the rows of the run that a root's step made in the copy in
+# FOLDER, one level deeper.
+nested() {
+  [ ! -f "$1/build/logs/summary.tsv" ] ||
+    awk 'BEGIN { FS = OFS = "\t" } { $1 += 1; print }' "$1/build/logs/summary.tsv" >>"$summary"
+}
 # shellcheck disable=SC2317 # step runs it
-cross_build() {
-  triplet=$(sed -n 's/^set(CMAKE_LIBRARY_ARCHITECTURE \([^)]*\))$/\1/p' "cmake/toolchains/linux-${1#ci-linux-}.cmake")
-  arch=$(dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null) ||
-    { echo "test.sh: no Debian architecture for $1's toolchain (multiarch folder '$triplet')"; return 1; }
-  scripts/install-deps.sh --check "$arch" || return
-  cmake --workflow --preset "$1"
+said() {
+  echo "$1"
+  return "$2"
 }
-for preset in $(cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'); do
-  [ "$preset" != ci-linux-s390x ] || [ "$s390x_code" -eq 10 ] || continue
-  step "$preset" cross_build "$preset"
+
+# A root file system: this one (/etc/eglprobe-root), or the root of this
+# machine's Debian release, for the architectures that apt cannot install
+# here.
+in_root=no
+[ ! -f /etc/eglprobe-root ] || in_root=yes
+release=
+# shellcheck disable=SC1091 # the running system's own
+release=$(. /etc/os-release 2>/dev/null && case "$ID $VERSION_ID" in "debian 12" | "debian 13") echo "debian$VERSION_ID" ;; esac)
+
+for step in $selected; do
+  case $step in
+  ci)
+    step ci cmake --workflow --preset ci ;;
+  paths)
+    # shellcheck disable=SC2317 # step runs it
+    odd_path() {
+      base=$top/build/paths
+      dir="$base/a checkout path with spaces and letters beyond ASCII as in Grüße naïve Ærø that is longer than one hundred and fifty characters"
+      rm -rf --one-file-system "$base"
+      copy_source "$top" "$dir/eglprobe"
+      mkdir -p "$dir/tmp" "$base/locale"
+      # German, made for the run from Debian's locales' sources: no locale but
+      # C.UTF-8 need be installed.
+      localedef -i de_DE -f UTF-8 "$base/locale/de_DE.UTF-8" >"$base/localedef.log" 2>&1 ||
+        { cat "$base/localedef.log"; echo "could not make the de_DE.UTF-8 locale"; return 1; }
+      (cd "$dir/eglprobe" && LOCPATH=$base/locale LC_ALL=de_DE.UTF-8 TMPDIR=$dir/tmp exec cmake --workflow --preset ci)
+    }
+    step paths odd_path ;;
+  debian13)
+    # The whole suite again on Debian 13, in a root file system under build/
+    # with a copy of these sources; there the .deb that the ci build made is
+    # installed with apt-get, run, and removed.
+    copy=$top/build/debian13/root/eglprobe
+    rm -f "$copy/build/logs/summary.tsv"
+    deb=$(find "$top/build/ci/tests/package" -maxdepth 1 -name 'eglprobe_*.deb' 2>/dev/null | head -n 1)
+    if [ -n "$deb" ]; then
+      step debian13 scripts/test-debian13.sh --deb "$deb"
+    else
+      echo "$me: no .deb of the ci build's: the Debian 13 run leaves its installed tests out" >&2
+      step debian13 scripts/test-debian13.sh
+    fi
+    nested "$copy" ;;
+  ci-linux-*)
+    # Every cross build, each against its own Mesa, where apt can install its
+    # packages here: install-deps.sh --check says so, once for all, by each
+    # one's Debian name.
+    if [ -z "${checked:-}" ]; then
+      checked=$logs/architectures
+      archs=
+      for preset in $selected; do
+        case $preset in ci-linux-*) archs="$archs $(arch_of "$preset")" ;; esac
+      done
+      # shellcheck disable=SC2086 # one word an architecture
+      scripts/install-deps.sh --check $archs >"$checked" 2>&1
+      deferred=
+    fi
+    arch=$(arch_of "$step") || { step "$step" said "$me: no Debian architecture for $step's toolchain" 1; continue; }
+    line=$(grep "^$arch: " "$checked")
+    case $line in
+    "$arch: installed") step "$step" cmake --workflow --preset "$step" ;;
+    *": not run: "*)
+      if [ $in_root = no ] && [ -n "$release" ]; then
+        deferred="$deferred $step"
+      else
+        step "$step" said "$line" 11
+      fi ;;
+    *) step "$step" said "${line:-$(cat "$checked")}" 1 ;;
+    esac
+    # The architectures apt cannot install here, in the root of this
+    # machine's release, once the last cross build has had its turn.
+    case " $selected " in *" $step ci-linux-"*) continue ;; esac
+    [ -n "$deferred" ] || continue
+    copy=$top/build/$release/root/eglprobe
+    rm -f "$copy/build/logs/summary.tsv"
+    archs=
+    for preset in $deferred; do
+      archs="$archs $(arch_of "$preset")"
+    done
+    # shellcheck disable=SC2016,SC2086 # expanded inside the root; one word a preset
+    step "$release-archs" scripts/test-root.sh "$release" \
+      sh -c 'archs=$1 && shift && scripts/install-deps.sh $archs && scripts/test.sh "$@"' sh "$archs" $deferred
+    nested "$copy" ;;
+  ci-windows-x64 | ci-windows-x64-clang-cl)
+    # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's
+    # (clang-cl against Wine's SDK): the table under Wine, the imports, the
+    # version resource, the .zip, and eglprobe.exe against Mesa's and ANGLE's
+    # real libEGL.dll.
+    step "$step" cmake --workflow --preset "$step" ;;
+  sanitize)
+    step sanitize cmake --workflow --preset sanitize ;;
+  ownership)
+    # Every file that the run left in the checkout is the user's, the roots'
+    # included, so that a plain rm -rf build works.
+    # shellcheck disable=SC2317 # step runs it
+    owned_by_user() {
+      strays=$(find "$top/build" ! -user "$(id -u)" 2>/dev/null | head -n 5)
+      [ -z "$strays" ] || { printf 'not owned by %s:\n%s\n' "$(id -un)" "$strays"; return 1; }
+      echo "every file in build/ is owned by $(id -un)"
+    }
+    step ownership owned_by_user ;;
+  esac
 done
-
-# The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's (clang-cl
-# against Wine's SDK): the table under Wine, the imports, the version resource,
-# the .zip, and eglprobe.exe against Mesa's and ANGLE's real libEGL.dll.
-step ci-windows-x64 cmake --workflow --preset ci-windows-x64
-step ci-windows-x64-clang-cl cmake --workflow --preset ci-windows-x64-clang-cl
-
-# AddressSanitizer and UndefinedBehaviorSanitizer over the whole table.
-step sanitize cmake --workflow --preset sanitize
-
-# Every file that the run left in the checkout is the user's, the roots'
-# included, so that a plain rm -rf build works.
-# shellcheck disable=SC2317 # step runs it
-owned_by_user() {
-  strays=$(find "$top/build" ! -user "$(id -u)" 2>/dev/null | head -n 5)
-  [ -z "$strays" ] || { printf 'not owned by %s:\n%s\n' "$(id -un)" "$strays"; return 1; }
-  echo "every file in build/ is owned by $(id -un)"
-}
-step ownership owned_by_user
 
 echo
 # shellcheck disable=SC1091 # the running system's own
 echo "Summary of $top ($(. /etc/os-release 2>/dev/null && echo "$PRETTY_NAME"), $(id -un)):"
-printf '%-26s %-11s %6s %6s %8s\n' build result passed failed time
-printf '%s' "$summary"
-# The plain closing line of the whole run.
-printf '%s' "$summary" | awk '{ passed += $(NF - 2); failed += $(NF - 1) } END { printf "%d passed, %d failed\n", passed, failed }'
+awk 'BEGIN { FS = "\t"; printf "%-30s %-11s %6s %6s %8s\n", "step", "result", "passed", "failed", "time" }
+  {
+    name = sprintf("%" (2 * $1) "s%s", "", $2)
+    printf "%-30s %-11s %6d %6d %4dm%02ds%s\n", name, $3, $4, $5, $6 / 60, $6 % 60, $7 == "" ? "" : "  " $7
+    if ($1 == 0) { passed += $4; failed += $5 }
+  }
+  END { printf "%d passed, %d failed\n", passed, failed }' "$summary"
 exit $failed

@@ -8,6 +8,7 @@
 #if !defined(_WIN32)
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #endif
 
 // Filled in by the three EGL calls alone; zero until EGL writes them, which is how
@@ -42,6 +43,9 @@ void hold_closed_standard_descriptors() {
 int main(int /*argc*/, char ** /*argv*/) {
 #if !defined(_WIN32)
   hold_closed_standard_descriptors();
+  // A reader that has gone away is a failed write like any other, reported
+  // below, not a signal that ends the probe before it can say so.
+  signal(SIGPIPE, SIG_IGN);
 #endif
 
   // Attribute names and bit values are those of the Khronos EGL standard.

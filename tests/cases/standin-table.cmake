@@ -54,6 +54,9 @@ set(write_failed "failed to write output\n")
 set(full STDOUT_TO /dev/full)
 set(closed_stdout PREFIX ${with_closed} stdout)
 set(closed_both PREFIX ${with_closed} stdout+stderr)
+# A reader that has gone (eglprobe | head -c0): the write fails, and SIGPIPE
+# would end the probe without a word.
+set(broken_pipe PREFIX ${with_closed} stdout-pipe)
 
 #           name                         settings                                                   arguments             calls status stdout                                               stderr
 standin_row(no-display                   "STANDIN_DISPLAY=0"                                        ""                    1     1      ""                                                   "no display found\n")
@@ -84,4 +87,6 @@ standin_row(full-unbuffered-stdout       "STANDIN_STDOUT=unbuffered"            
 standin_row(closed-stdout                "STANDIN_HOLD=held"                                        ""                    3     1      ""                                                   "${write_failed}" ${closed_stdout})
 standin_row(closed-stdout-stderr         "STANDIN_HOLD=held"                                        ""                    3     1      ""                                                   "" ${closed_both})
 standin_row(closed-stdout-choose-fails   "STANDIN_HOLD=held;STANDIN_CHOOSE=0"                       ""                    3     1      ""                                                   "failed to choose configuration\n" ${closed_stdout})
+standin_row(broken-pipe                  ""                                                         ""                    3     1      ""                                                   "${write_failed}" ${broken_pipe})
+standin_row(broken-pipe-unbuffered       "STANDIN_STDOUT=unbuffered"                                ""                    3     1      ""                                                   "${write_failed}" ${broken_pipe})
 

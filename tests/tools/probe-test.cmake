@@ -29,15 +29,17 @@ function(_eglprobe_expect list setting newline text)
 endfunction()
 
 # _eglprobe_command(<var> <word>...): the words as one sh command line, each
-# word with more than the characters of paths, options and generator
-# expressions in double quotes (cmake -D would strip single ones).
+# word with more than the characters of paths and options in double quotes
+# (cmake -D would strip single ones). None may hold a generator expression,
+# whose value is known only after this quoting: the probe is passed as the word
+# $PROBE, which the runner replaces.
 function(_eglprobe_command var)
   set(line "")
   foreach(word IN LISTS ARGN)
-    if(word MATCHES "[\"\\`]")
-      message(FATAL_ERROR "add_probe_test: a command word with a quote, backslash or backtick: ${word}")
+    if(word MATCHES "[\"\\`]|[$]<")
+      message(FATAL_ERROR "add_probe_test: a command word with a quote, backslash, backtick or generator expression: ${word}")
     endif()
-    if(NOT word MATCHES "^[-A-Za-z0-9_/.,:=+@%$<>]+$")
+    if(NOT word MATCHES "^[-A-Za-z0-9_/.,:=+@%]+$" AND NOT word STREQUAL "$PROBE")
       set(word "\"${word}\"")
     endif()
     string(APPEND line " ${word}")
@@ -155,10 +157,10 @@ function(add_probe_test name)
   # A real Mesa keeps its shader cache in the test's folder, not the home folder.
   _eglprobe_env(environment "MESA_SHADER_CACHE_DIR=set:${dir}/mesa-shader-cache")
 
-  _eglprobe_command(command ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "${probe}" ${opt_ARGS})
+  _eglprobe_command(command ${prefix} ${CMAKE_CROSSCOMPILING_EMULATOR} "$PROBE" ${opt_ARGS})
   add_labelled_test(${name}
     COMMAND "${CMAKE_COMMAND}" "-DDIR=${dir}" "-DSTATUS=${opt_STATUS}" ${expected}
-            "-DCOMMAND=${command}" -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
+            "-DPROBE=${probe}" "-DCOMMAND=${command}" -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}")
   # A run that hangs fails in two minutes, not in CTest's 25.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "${environment}" TIMEOUT 120)
   set_property(TEST ${name} APPEND PROPERTY LABELS ${label})
@@ -241,14 +243,14 @@ endif()
 # --- the runner ------------------------------------------------------------------
 
 # The runner of every probe test: runs its COMMAND (the wrappers, the emulator,
-# the probe and its arguments, as one sh command line) in the test's folder DIR,
+# the probe, as $PROBE, and its arguments, as one sh command line) in the test's folder DIR,
 # with standard input from /dev/null, in the environment CTest set; then
 # compares, byte for byte, its exit status, standard output and standard error,
 # and the stand-in's record, with what the test's own command line expects.
 #   cmake -DDIR=<folder> -DSTATUS=<status>
 #         -DSTDOUT=<text> | -DSTDOUT_MATCH=<regex> | -DSTDOUT_TO=<file written to>
 #         -DSTDERR=<text> | -DSTDERR_MATCH=<regex>
-#         [-DRECORD=<text> [-DHELD=<file>]] -DCOMMAND=<command line>
+#         [-DRECORD=<text> [-DHELD=<file>]] -DPROBE=<eglprobe> -DCOMMAND=<command line>
 #         -P probe-test.cmake
 # Texts and patterns are escaped, so that they stay one argument and keep their
 # CRs: \n, \r, \\ and \x3b (;). RECORD is the record the stand-in must write, and
@@ -256,7 +258,7 @@ endif()
 # not reach the stand-in: no record may appear. A failure names the command and
 # the folder that keeps its output.
 
-foreach(setting DIR STATUS COMMAND)
+foreach(setting DIR STATUS PROBE COMMAND)
   if(NOT DEFINED ${setting})
     message(FATAL_ERROR "probe-test.cmake: -D${setting}=... is missing")
   endif()
@@ -277,8 +279,16 @@ if(NOT stdout_settings EQUAL 1 OR NOT stderr_settings EQUAL 1)
   message(FATAL_ERROR "probe-test.cmake: needs one of STDOUT, STDOUT_MATCH, STDOUT_TO and one of STDERR, STDERR_MATCH")
 endif()
 
-# The command's words, as sh splits them (add_probe_test quotes with "...").
-separate_arguments(command UNIX_COMMAND "${COMMAND}")
+# The command's words, as sh splits them (add_probe_test quotes with "..."),
+# with the probe in place of the word $PROBE, whatever its path holds.
+separate_arguments(words UNIX_COMMAND "${COMMAND}")
+set(command "")
+foreach(word IN LISTS words)
+  if(word STREQUAL "$PROBE")
+    set(word "${PROBE}")
+  endif()
+  list(APPEND command "${word}")
+endforeach()
 if(NOT command)
   message(FATAL_ERROR "probe-test.cmake: -DCOMMAND=... is missing")
 endif()

@@ -17,24 +17,25 @@ take_options "source compile-commands page" "$@"
 shift "$taken"
 [ $# -eq 0 ] || usage "lint.sh GATE --OPTION VALUE..."
 
-# The project's own sources that the build compiles: none of CMake's generated
-# ones, which live in the build tree.
-sources() {
+# with_sources COMMAND...: runs COMMAND on the project's own sources that the
+# build compiles, none of CMake's generated ones, which live in the build tree;
+# through xargs -0, as their paths may hold spaces.
+with_sources() {
   [ -f "$compile_commands" ] || { echo "no $compile_commands: configure the build first" >&2; exit 1; }
-  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$compile_commands" | grep -F "$source/" |
-    grep -v -F "$(dirname "$compile_commands")/" | sort -u
+  files=$(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$compile_commands" | grep -F "$source/" |
+    grep -v -F "$(dirname "$compile_commands")/" | LC_ALL=C sort -u)
+  [ -n "$files" ] || { echo "$compile_commands names no source in $source" >&2; exit 1; }
+  printf '%s\n' "$files" | tr '\n' '\0' | xargs -0 "$@"
 }
 
 case $gate in
 format)
   need clang-format clang-format
-  # shellcheck disable=SC2046 # file names have no spaces
-  clang-format --dry-run --Werror $(sources)
+  with_sources clang-format --dry-run --Werror
   ;;
 tidy)
   need clang-tidy clang-tidy
-  # shellcheck disable=SC2046 # file names have no spaces
-  out=$(cd "$source" && clang-tidy -p "$(dirname "$compile_commands")" --quiet $(sources) 2>&1) || status=1
+  out=$(cd "$source" && with_sources clang-tidy -p "$(dirname "$compile_commands")" --quiet 2>&1) || status=1
   # Without clang-tidy's count of the system headers' warnings it did not show.
   printf '%s\n' "$out" | grep -v -E '^[0-9]+ warnings? generated\.$' || true
   exit $status
@@ -51,11 +52,11 @@ shell)
   # shellcheck disable=SC2016 # $1 is the inner sh's, for each file find names
   scripts=$(cd "$source" && find . \( -path ./.git -o -path ./build -o -exec test -f {}/CMakeCache.txt \; \) -prune -o \
     -type f \( -name '*.sh' -o -exec sh -c 'head -n 1 "$1" | grep -q -E "^#!(/usr)?/bin/(env )?(ba|da)?sh( |\$)"' sh {} \; \) -print |
-    sort)
+    LC_ALL=C sort)
   [ -n "$scripts" ] || { echo "no shell scripts in $source"; exit 1; }
   # Default severity: style and info too. The sources' .shellcheckrc lets
   # it follow each tool's ". lib.sh".
-  # shellcheck disable=SC2086 # one word a path; the project's paths have no spaces
+  # shellcheck disable=SC2086 # one word a path, relative: the project's own file names have no spaces
   (cd "$source" && shellcheck $scripts) || status=1
   # A disabled check says why, on the same line.
   # shellcheck disable=SC2086 # as above

@@ -12,6 +12,9 @@
 # `cmake --install` puts under its prefix; LIBEGL the EGL library the build
 # links; CALL and LIBEGL_DEF are for check-elf.sh.
 set -eu
+# The tools' output, read below, in their C words.
+LC_ALL=C
+export LC_ALL
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tools/lib.sh
 . "$here/../tools/lib.sh"
@@ -27,9 +30,10 @@ lintian)
   need lintian lintian
   [ -f "${changes:?--changes is missing}" ] || { echo "no $changes"; exit 1; }
   # The .changes names both packages. As root lintian says so on stderr; that
-  # is not a tag.
-  out=$(TMPDIR=$(dirname "$changes")/tmp lintian --pedantic --info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$changes" 2>&1) || status=1
+  # is not a tag. It is named from its folder: lintian decodes an absolute
+  # path with letters beyond ASCII twice, and then finds no such file.
+  out=$(cd "$(dirname "$changes")" && TMPDIR=$(pwd)/tmp lintian --pedantic --info --display-experimental \
+    --fail-on error,warning,info,pedantic,experimental "$(basename "$changes")" 2>&1) || status=1
   out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
   [ -z "$out" ] || fail "$out"
   exit $status

@@ -6,6 +6,9 @@
 # It changes the system, so it runs only in a root file system made for the
 # tests, which /etc/eglprobe-root marks.
 set -eu
+# The tools' output, read below, in their C words.
+LC_ALL=C
+export LC_ALL
 # shellcheck source=../tools/lib.sh
 . "$(dirname "$0")/../tools/lib.sh"
 

@@ -6,6 +6,9 @@
 # LIBEGL_DEF is the list of calls the .exe must import from libEGL.dll, by name;
 # CRT the C runtime DLL it must use: msvcrt.dll (MinGW) or ucrtbase.dll (MSVC).
 set -eu
+# The tools' output, read below, in their C words.
+LC_ALL=C
+export LC_ALL
 # shellcheck source-path=SCRIPTDIR source=../tools/lib.sh
 # shellcheck source=../tools/lib.sh
 . "$(dirname "$0")/../tools/lib.sh"

@@ -6,6 +6,9 @@
 #     --installed-files FILES --standin STANDIN_DLL --windres WINDRES
 # FILES is the comma-separated list of paths that `cmake --install` puts under its prefix.
 set -eu
+# The tools' output, read below, in their C words.
+LC_ALL=C
+export LC_ALL
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../tools/lib.sh
 . "$here/../tools/lib.sh"

@@ -27,7 +27,7 @@ need() {
 
 # A sorted, one-line list of the words read.
 words() {
-  sort | tr '\n' ' ' | sed 's/ $//'
+  LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
 }
 
 # def_exports DEF: the sorted names a module-definition file exports.

@@ -16,10 +16,11 @@
 #       runs the command of each console transcript of NAME in FOLDER under
 #       PREFIX (Wine, say; "eglprobe" is eglprobe.exe there) and compares
 #       the rest of the transcript with what it prints
-# FILE is relative to SOURCE. Each run gets a home, XDG folders, a runtime
-# folder and TMPDIR in TREE, no display, none of the session's EGL settings,
-# and TREE/staged/usr/local/bin first on PATH (FOLDER before that): a block
-# marked DESTDIR installs there. Everything it writes stays in TREE.
+# FILE is relative to SOURCE. Each run gets a home and XDG folders in TREE, a
+# runtime folder and TMPDIR of its own in /tmp, no display, none of the
+# session's EGL settings, the C.UTF-8 locale, and TREE/staged/usr/local/bin
+# first on PATH (FOLDER before that): a block marked DESTDIR installs there.
+# Everything else it writes stays in TREE.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
@@ -65,9 +66,15 @@ if [ "$mode" = console ]; then
 fi
 
 rm -rf "$tree"
-mkdir -p "$tree/plan" "$tree/home" "$tree/tmp" "$tree/runtime" "$tree/staged"
+mkdir -p "$tree/plan" "$tree/home" "$tree/staged"
 tree=$(cd "$tree" && pwd)
-chmod 700 "$tree/runtime"
+# The blocks' temporary and runtime folders are a private one in /tmp, removed
+# at the end, whatever the tree's path: a Unix socket's path (weston's) holds
+# at most 107 bytes, and xvfb-run cannot take a TMPDIR with a space.
+short=$(mktemp -d /tmp/eglprobe-readme.XXXXXX)
+trap 'rm -rf "$short"' EXIT
+mkdir -p "$short/tmp" "$short/runtime"
+chmod 700 "$short/runtime"
 plan=$tree/plan
 # Root-only blocks run only in a root file system made for the tests.
 root=0
@@ -80,7 +87,10 @@ blocks "$file" | awk -v mode=plan -v name="$test" -v root=$root -v dir="$plan" -
 # or Wine settings, and its home and temporary folders in the tree; a console
 # transcript in the environment that the suite gives Wine.
 user_shell() {
-  export HOME="$tree/home" TMPDIR="$tree/tmp" XDG_RUNTIME_DIR="$tree/runtime"
+  export HOME="$tree/home" TMPDIR="$short/tmp" XDG_RUNTIME_DIR="$short/runtime"
+  # What the README quotes is in C's words.
+  export LC_ALL=C.UTF-8
+  unset LANGUAGE
   export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
   export XDG_DATA_HOME="$HOME/.local/share" XDG_STATE_HOME="$HOME/.local/state"
   unset DISPLAY WAYLAND_DISPLAY EGL_PLATFORM LIBGL_ALWAYS_SOFTWARE LD_LIBRARY_PATH \
@@ -167,9 +177,9 @@ while IFS="$tab" read -r n kind where destdir; do
     echo '  echo "readme: $1: this command failed, with status $2" >&2'
     echo '  exit "$2"'
     echo '}'
-    echo 'pwd >"$readme_state.pwd-before"; env | sort >"$readme_state.env-before"'
+    echo 'pwd >"$readme_state.pwd-before"; env | LC_ALL=C sort >"$readme_state.env-before"'
     cat "$state.sh"
-    echo 'pwd >"$readme_state.pwd-after"; env | sort >"$readme_state.env-after"; jobs -p >"$readme_state.jobs"'
+    echo 'pwd >"$readme_state.pwd-after"; env | LC_ALL=C sort >"$readme_state.env-after"; jobs -p >"$readme_state.jobs"'
   } >"$state.run"
   : >"$state.jobs"
   code=0
@@ -212,7 +222,7 @@ done <"$plan/runs"
 # the empty cc* files of MinGW-w64's binutils (windres, dlltool), and Wine 8's
 # server folder (wine-*), which it keeps in TMPDIR.
 for dir in tmp runtime; do
-  left=$(cd "$tree/$dir" && find . -mindepth 1 -maxdepth 1 ! \( -type f -name 'cc*' -empty \) ! \( -type d -name 'wine-*' \) |
+  left=$(cd "$short/$dir" && find . -mindepth 1 -maxdepth 1 ! \( -type f -name 'cc*' -empty \) ! \( -type d -name 'wine-*' \) |
     sed 's|^\./||' | words)
   [ -z "$left" ] || failed "readme.$test" "leaves in its $dir folder: $left"
 done

@@ -27,9 +27,11 @@ set -eu
 # Xvfb and weston: $dir is a private scratch folder holding the pipe "ready",
 # where the server writes a line once it accepts clients (read into $line); the
 # pipe closing with nothing written means it failed to start, and $dir/log says
-# why. At exit the server ($pid) is stopped and the folder removed.
+# why. At exit the server ($pid) is stopped and the folder removed. It is in
+# /tmp, whatever TMPDIR is: weston makes its socket there, and a Unix socket's
+# path holds at most 107 bytes.
 server_folder() {
-  dir=$(mktemp -d)
+  dir=$(mktemp -d /tmp/eglprobe-session.XXXXXX)
   chmod 700 "$dir"
   mkfifo "$dir/ready"
   pid=

@@ -60,8 +60,17 @@ zip)
 esac
 
 rm -rf "$scratch"
-mkdir -p "$scratch/tmp" "$scratch/bin" "$scratch/locale" "$scratch/control/source-root/$kept"
+mkdir -p "$scratch/control/source-root/$kept"
 copy_source "$source" "$scratch/tree/eglprobe"
+# reprotest's temporary folder, where it builds, and what its builds use (the
+# locale, the sudo below) are in a folder of their own in /tmp, whatever the
+# checkout's path: reprotest takes no temporary folder with a space, and the
+# varied build's user must reach them where it cannot reach the checkout (a
+# home folder of mode 0700, say). It goes at the end.
+short=$(mktemp -d /tmp/eglprobe-reprotest.XXXXXX)
+trap 'rm -rf "$short"' EXIT
+chmod 755 "$short"
+mkdir -p "$short/tmp" "$short/bin" "$short/locale"
 # Where reprotest would have kept a control build's $artifacts.
 found=0
 for made in "$control"/${artifacts#*/}; do
@@ -74,7 +83,7 @@ done
 # The varied build's locale, et_EE.UTF-8 (whose collation puts z after s), made
 # here from Debian's locales' sources: no locale but C.UTF-8 need be installed.
 [ -f /usr/share/i18n/locales/et_EE ] || missing /usr/share/i18n/locales/et_EE locales
-localedef -i et_EE -f UTF-8 "$scratch/locale/et_EE.UTF-8" >"$scratch/localedef.log" 2>&1 ||
+localedef -i et_EE -f UTF-8 "$short/locale/et_EE.UTF-8" >"$scratch/localedef.log" 2>&1 ||
   { cat "$scratch/localedef.log"; echo "could not make the et_EE.UTF-8 locale"; exit 1; }
 
 left_out() { echo "check-reproducible.sh: $*"; }
@@ -114,6 +123,8 @@ elif [ "$(id -u)" -ne 0 ]; then
   left_out "as $(id -un), not root: the builds' user is not varied (that needs root)"
 elif need sudo sudo && ! sudo -n -u nobody true 2>/dev/null; then
   left_out "sudo cannot run a build as nobody here: the builds' user is not varied"
+elif ! sudo -n -u nobody test -x "$short/tmp" 2>/dev/null; then
+  left_out "nobody cannot enter $short/tmp: the builds' user is not varied"
 else
   vary_user=yes
 fi
@@ -123,8 +134,8 @@ if [ $vary_user = yes ]; then
   # Debian 12's reprotest (0.7.23) names the host to sudo, which sudo 1.9
   # allows only for listing: this sudo drops that.
   # shellcheck disable=SC2016 # the wrapper's own $1 and $@
-  printf '#!/bin/sh\n[ "${1:-}" = -h ] && shift 2\nexec %s "$@"\n' "$(command -v sudo)" >"$scratch/bin/sudo"
-  chmod 755 "$scratch/bin/sudo"
+  printf '#!/bin/sh\n[ "${1:-}" = -h ] && shift 2\nexec %s "$@"\n' "$(command -v sudo)" >"$short/bin/sudo"
+  chmod 755 "$short/bin/sudo"
   # disorderfs runs as the build's user, whom /dev/fuse may keep out.
   if ! sudo -n -u nobody test -r /dev/fuse -a -w /dev/fuse 2>/dev/null; then
     variations="$variations,-fileordering"
@@ -150,8 +161,8 @@ fi
 log="$scratch/reprotest.log"
 code=0
 # shellcheck disable=SC2086 # wrap is a command and its options
-(cd "$scratch" && env -i PATH="$scratch/bin:$PATH" TMPDIR="$scratch/tmp" LOCPATH="$scratch/locale" \
-  $wrap reprotest --verbosity 1 --store-dir "$scratch/store" --control-build "$scratch/control" --variations "$variations" \
+(cd "$scratch" && env -i PATH="$short/bin:$PATH" TMPDIR="$short/tmp" LOCPATH="$short/locale" \
+  $wrap reprotest --verbosity 1 --store-dir store --control-build control --variations "$variations" \
   ${extra:+--extra-build "$extra"} -c "$build" tree "$artifacts") >"$log" 2>&1 || code=$?
 if [ $code -ne 0 ]; then
   sed -n 's/^INFO:reprotest:build "\(.*\)": /\1: /p; /^varied build: /p' "$log"

@@ -4,4 +4,4 @@
 
 add_labelled_test(suite.labels
   COMMAND ${CMAKE_COMMAND} "-DCTEST=${CMAKE_CTEST_COMMAND}" "-DBUILD=${PROJECT_BINARY_DIR}"
-          -P "${checks}/check-labels.cmake")
+          "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/labels" -P "${checks}/check-labels.cmake")

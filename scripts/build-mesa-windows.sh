@@ -3,7 +3,7 @@
 # Mesa's EGL on its Windows platform, over the softpipe software rasteriser (no
 # GPU needed), cross-compiled with MinGW-w64. The GNU runtime is linked into the
 # DLLs, so that they import only what every Windows has.
-#   build-mesa-windows.sh FOLDER
+#   build-mesa-windows.sh [--] FOLDER
 # Leaves in FOLDER/bin the DLLs that go beside eglprobe.exe, and nothing else:
 # libEGL.dll and those of the build's installed DLLs it loads, directly or not
 # (libgallium_wgl.dll; for Mesa 22.3 libglapi.dll too). The source and the
@@ -20,9 +20,8 @@ set -eu
 # shellcheck source=../tests/tools/lib.sh
 . "$(dirname "$0")/../tests/tools/lib.sh"
 
-[ $# -eq 1 ] || usage "$0 FOLDER"
-mkdir -p "$1"
-folder=$(cd "$1" && pwd)
+take_folder build-mesa-windows.sh "Builds Mesa's EGL for 64-bit Windows from Debian's mesa source package, and
+leaves the DLLs that go beside eglprobe.exe in FOLDER/bin." "$@"
 stamp="$folder/built-from"
 
 if [ -f "$stamp" ]; then

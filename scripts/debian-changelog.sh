@@ -13,9 +13,18 @@ cd "$(dirname "$0")/.."
 LC_ALL=C
 export LC_ALL
 
-case ${1:-} in
-'' | --check) ;;
-*) echo "usage: $0 [--check]" >&2; exit 2 ;;
+help() {
+  cat <<EOF
+usage: debian-changelog.sh           rewrites debian/changelog from CHANGELOG.md
+       debian-changelog.sh --check   changes nothing; status 1, with the
+                                     difference, if debian/changelog is out of date
+       debian-changelog.sh --help
+EOF
+}
+case "$#:${1:-}" in
+0: | 1:--check) ;;
+1:--help | 1:-h) help; exit 0 ;;
+*) help >&2; exit 2 ;;
 esac
 
 source=$(sed -n 's/^Source: *//p' debian/control)

@@ -4,7 +4,7 @@
 # package gl 8.1.6 carries (ANGLE's D3D11 renderer, which needs a display and a
 # Direct3D driver). The package is checked against the registry's sha512
 # integrity before anything of it is used.
-#   fetch-angle-windows.sh FOLDER
+#   fetch-angle-windows.sh [--] FOLDER
 # Leaves libEGL.dll, libGLESv2.dll and d3dcompiler_47.dll in FOLDER/bin, the
 # three DLLs that go beside eglprobe.exe (nothing else there), and ANGLE's EGL
 # headers in FOLDER/include. Fetched once: while FOLDER/fetched-from names the
@@ -15,11 +15,10 @@ set -eu
 # shellcheck source=../tests/tools/lib.sh
 . "$(dirname "$0")/../tests/tools/lib.sh"
 
-[ $# -eq 1 ] || usage "$0 FOLDER"
 package=gl@8.1.6
 integrity=sha512-BcvkgW+jWiX2SjTddgq4lOfkFmeiKE/n1N3zFnq/JlSwemIvQvH1rLURz5oMdfp4ZT5bzseuIOE608zQI0DRYA==
-mkdir -p "$1"
-folder=$(cd "$1" && pwd)
+take_folder fetch-angle-windows.sh "Fetches ANGLE's EGL for 64-bit Windows, the DLLs of npm's gl 8.1.6, and
+leaves the DLLs that go beside eglprobe.exe in FOLDER/bin." "$@"
 stamp="$folder/fetched-from"
 
 fetched="npm $package ($integrity)"

@@ -40,6 +40,26 @@ usage() {
   exit 2
 }
 
+# take_folder NAME WHAT ARG...: the scripts' one FOLDER argument, [--] FOLDER,
+# read into $folder: made, as an absolute path. --help prints the usage of
+# the script NAME, which WHAT describes, and exits; anything else but one
+# folder prints it on standard error and exits with status 2. A folder that
+# starts with - is taken only after --.
+take_folder() {
+  name=$1 what=$2
+  shift 2
+  case ${1:-} in
+  --help | -h) [ $# -ne 1 ] || { printf 'usage: %s [--] FOLDER\n%s\n' "$name" "$what"; exit 0; } ;;
+  --) shift; [ $# -ne 1 ] || [ -z "$1" ] || folder=$1 ;;
+  -* | '') ;;
+  *) [ $# -ne 1 ] || folder=$1 ;;
+  esac
+  [ -n "${folder:-}" ] || usage "$name [--] FOLDER"
+  case $folder in /*) ;; *) folder=./$folder ;; esac
+  mkdir -p "$folder"
+  folder=$(cd "$folder" && pwd)
+}
+
 # take_options NAMES ARG...: the tools' options are --NAME VALUE pairs. Reads
 # them from the front of ARG..., up to the end, a "--" (read too) or the first
 # word that is not an option, and sets each variable NAME (dashes as
@@ -76,14 +96,11 @@ make_package() {
 }
 
 # copy_source SOURCE DEST: the source as a fresh checkout has it, in DEST:
-# without .git, build/ and any other CMake build tree inside it.
+# without .git, build/ (left out whole, unread: it may hold a whole root file
+# system) and any other CMake build tree inside it.
 copy_source() {
   mkdir -p "$2"
-  # build/ is left out whole, unread: it may hold a whole root file system.
-  excludes=$(cd "$1" && find . \( -path ./.git -o -path ./build \) -prune -o -name CMakeCache.txt -print |
-    sed 's|/CMakeCache.txt$||; s|^|--exclude=|')
-  # shellcheck disable=SC2086 # one word an exclusion; build paths have no spaces
-  (cd "$1" && tar cf - --exclude=./.git --exclude=./build $excludes .) | (cd "$2" && tar xf -)
+  (cd "$1" && tar cf - --exclude=./.git --exclude=./build --exclude-tag-all=CMakeCache.txt .) | (cd "$2" && tar xf -)
 }
 
 # deb_build_options ARCH: what dpkg-buildpackage needs besides -us -uc -b to

@@ -30,9 +30,13 @@ lintian)
   need lintian lintian
   [ -f "${changes:?--changes is missing}" ] || { echo "no $changes"; exit 1; }
   # The .changes names both packages. As root lintian says so on stderr; that
-  # is not a tag. It is named from its folder: lintian decodes an absolute
-  # path with letters beyond ASCII twice, and then finds no such file.
-  out=$(cd "$(dirname "$changes")" && TMPDIR=$(pwd)/tmp lintian --pedantic --info --display-experimental \
+  # is not a tag. lintian decodes an absolute path with letters beyond ASCII
+  # twice, and then finds no such file: the .changes is named from its folder,
+  # and lintian's folder, where it unpacks the packages and leaves files, is a
+  # folder of its own in /tmp, removed at the end.
+  tmp=$(mktemp -d /tmp/eglprobe-lintian.XXXXXX)
+  trap 'rm -rf "$tmp"' EXIT
+  out=$(cd "$(dirname "$changes")" && TMPDIR=$tmp lintian --pedantic --info --display-experimental \
     --fail-on error,warning,info,pedantic,experimental "$(basename "$changes")" 2>&1) || status=1
   out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
   [ -z "$out" ] || fail "$out"

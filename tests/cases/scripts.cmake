@@ -1,0 +1,44 @@
+# The scripts users run (label scripts), native Linux builds: each answers
+# --help with its usage on standard output, and what it cannot take (an
+# unknown option or name, a missing value, an empty or extra argument, a
+# folder that starts with -) with its usage on standard error and status 2,
+# having changed nothing in a copy of the sources it runs from
+# (../checks/check-usage.sh).
+
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+# One row: the script, what the case is, the status, its arguments ('' is an
+# empty one).
+function(usage_row script case status)
+  string(REGEX REPLACE "\\.sh$" "" name "${script}")
+  add_labelled_test(scripts.${name}-${case}
+    COMMAND sh "${checks}/check-usage.sh" --source "${PROJECT_SOURCE_DIR}"
+            --scratch "${CMAKE_CURRENT_BINARY_DIR}/usage/${name}-${case}" --status ${status} -- ${script} ${ARGN})
+endfunction()
+
+#         script                  case             status arguments
+usage_row(install-deps.sh         help             0      --help)
+usage_row(install-deps.sh         unknown-option   2      --no-such-option)
+usage_row(install-deps.sh         unknown-set      2      probe extra)
+usage_row(install-deps.sh         empty            2      '')
+usage_row(install-deps.sh         check-nothing    2      --check)
+usage_row(test.sh                 help             0      --help)
+usage_row(test.sh                 unknown-step     2      ci no-such-step)
+usage_row(test.sh                 empty            2      '')
+usage_row(test-root.sh            help             0      --help)
+usage_row(test-root.sh            unknown-release  2      debian1)
+usage_row(test-root.sh            missing-value    2      debian13 --deb)
+usage_row(test-root.sh            remove-extra     2      debian13 --remove extra)
+usage_row(test-debian13.sh        help             0      --help)
+usage_row(test-debian13.sh        unknown-option   2      --no-such-option)
+usage_row(debian-changelog.sh     help             0      --help)
+usage_row(debian-changelog.sh     extra            2      --check extra)
+usage_row(build-mesa-windows.sh   help             0      --help)
+usage_row(build-mesa-windows.sh   dash-folder      2      -x)
+usage_row(build-mesa-windows.sh   extra            2      one two)
+usage_row(build-mesa-windows.sh   empty            2      '')
+usage_row(fetch-angle-windows.sh  help             0      --help)
+usage_row(fetch-angle-windows.sh  dash-folder      2      --no-such-option)
+usage_row(fetch-angle-windows.sh  empty-after-dashes 2    -- '')

@@ -38,6 +38,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_b
   set_tests_properties(readme.packages PROPERTIES DEPENDS installed.apt-remove)
   # The manual page's examples call the eglprobe this build made.
   readme_run(manual-page doc/eglprobe.1.in --path "$<TARGET_FILE_DIR:eglprobe>")
+  # The probe's own words, read from its source, in what tells what it prints;
+  # and no stale copy of one anywhere.
+  add_labelled_test(readme.messages
+    COMMAND sh "${checks}/check-messages.sh" --source "${source}"
+            --quoting "README.md doc/eglprobe.1.in doc/README-windows.txt.in" --mentioning "tests/README.md")
 endif()
 
 # The cross builds' block makes all three, so it runs once, in the last of them.

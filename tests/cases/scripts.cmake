@@ -3,7 +3,9 @@
 # unknown option or name, a missing value, an empty or extra argument, a
 # folder that starts with -) with its usage on standard error and status 2,
 # having changed nothing in a copy of the sources it runs from
-# (../checks/check-usage.sh).
+# (../checks/check-usage.sh); and release.sh refuses a tree with uncommitted
+# changes, and versions that disagree, before it runs anything
+# (../checks/check-release.sh).
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
   return()
@@ -42,3 +44,11 @@ usage_row(build-mesa-windows.sh   empty            2      '')
 usage_row(fetch-angle-windows.sh  help             0      --help)
 usage_row(fetch-angle-windows.sh  dash-folder      2      --no-such-option)
 usage_row(fetch-angle-windows.sh  empty-after-dashes 2    -- '')
+usage_row(release.sh              help             0      --help)
+usage_row(release.sh              extra            2      now)
+
+foreach(refusal dirty versions)
+  add_labelled_test(scripts.release-refuses-${refusal}
+    COMMAND sh "${checks}/check-release.sh" --source "${PROJECT_SOURCE_DIR}"
+            --scratch "${CMAKE_CURRENT_BINARY_DIR}/release/${refusal}" ${refusal})
+endforeach()

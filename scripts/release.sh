@@ -1,0 +1,74 @@
+#!/bin/sh
+# Makes a release of the commit checked out: runs the whole suite, then
+# collects every package it made into build/release/VERSION/ (each
+# architecture's .deb with its -dbgsym, those made in the roots too, the
+# Windows zip) with a source tarball and SHA256SUMS, and prints the command
+# that tags the release. It tags, signs and uploads nothing.
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+me=release.sh
+
+help() {
+  cat <<EOF
+usage: $me          runs the suite and collects the release in build/release/VERSION/
+       $me --help
+It refuses a tree with uncommitted changes, and a version that CMakeLists.txt,
+CHANGELOG.md's newest release and debian/changelog do not all give.
+doc/release-checklist.md says what comes before and after.
+EOF
+}
+case "$#:${1:-}" in
+0:) ;;
+1:--help | 1:-h) help; exit 0 ;;
+*) help >&2; exit 2 ;;
+esac
+refuse() {
+  echo "$me: $*" >&2
+  exit 1
+}
+
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 || refuse "$top is not a git checkout: a release is of a commit"
+[ -z "$(git status --porcelain)" ] || refuse "the tree has uncommitted changes: a release is of a commit, as it stands"
+# The version, where each file gives it: project() in CMakeLists.txt, the
+# newest release heading of CHANGELOG.md, the newest entry of debian/changelog.
+cmake_version=$(sed -n '/^project(eglprobe$/,/)/s/^ *VERSION \([^ ]*\)$/\1/p' CMakeLists.txt)
+changelog_version=$(sed -n 's/^## \([^ ]*\) - [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$/\1/p' CHANGELOG.md | head -n 1)
+debian_version=$(sed -n '1s/^eglprobe (\([^)]*\)).*/\1/p' debian/changelog)
+if [ -z "$cmake_version" ] || [ "$cmake_version" != "$changelog_version" ] || [ "$cmake_version" != "$debian_version" ]; then
+  refuse "the version is not one: CMakeLists.txt says '$cmake_version', CHANGELOG.md '$changelog_version', debian/changelog '$debian_version'"
+fi
+version=$cmake_version
+commit=$(git rev-parse HEAD)
+
+scripts/test.sh || refuse "the suite failed: there is no release of $commit"
+
+echo "Collecting release $version of $commit"
+out=$top/build/release/$version
+rm -rf "$out"
+mkdir -p "$out"
+# One .deb an architecture, with its -dbgsym: the host's builds' first, then
+# those of the root of the host's release, then the other roots'.
+# shellcheck disable=SC1091 # the running system's own
+release=$(. /etc/os-release 2>/dev/null && echo "debian${VERSION_ID:-}")
+for trees in "$top/build" "$top/build/$release/root/eglprobe/build" "$top"/build/debian*/root/eglprobe/build; do
+  for deb in "$trees"/*/tests/package/eglprobe_"$version"_*.deb; do
+    [ -f "$deb" ] || continue
+    name=${deb##*/}
+    [ ! -f "$out/$name" ] || continue
+    dbgsym=${deb%/*}/eglprobe-dbgsym_${name#eglprobe_}
+    [ -f "$dbgsym" ] || refuse "no $dbgsym beside $deb"
+    cp "$deb" "$dbgsym" "$out/"
+  done
+done
+ls "$out"/eglprobe_*.deb >/dev/null 2>&1 || refuse "the suite made no .deb"
+zip=$top/build/ci-windows-x64/tests/package/eglprobe-$version-win64.zip
+[ -f "$zip" ] || refuse "the suite made no $zip"
+cp "$zip" "$out/"
+git archive --format=tar.gz --prefix="eglprobe-$version/" -o "$out/eglprobe-$version.tar.gz" "$commit"
+(cd "$out" && LC_ALL=C && export LC_ALL && sha256sum -- * >SHA256SUMS)
+
+echo "Release $version of $commit, in $out:"
+(cd "$out" && LC_ALL=C && export LC_ALL && ls -1)
+echo "Tag it, signed, and push the tag (doc/release-checklist.md):"
+echo "  git tag -s v$version -m 'eglprobe $version' $commit && git push origin v$version"

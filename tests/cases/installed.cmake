@@ -20,6 +20,8 @@ foreach(step install remove)
 endforeach()
 set_tests_properties(installed.apt-install PROPERTIES FIXTURES_SETUP installed)
 set_tests_properties(installed.apt-remove PROPERTIES FIXTURES_CLEANUP installed)
+# apt-get, one at a time (readme.cmake's tests call it too).
+set_tests_properties(installed.apt-install installed.apt-remove PROPERTIES RESOURCE_LOCK apt)
 
 set(installed_probe /usr/bin/eglprobe)
 add_probe_test(installed.surfaceless PROBE ${installed_probe} ENV EGL_PLATFORM=surfaceless ${egl_session_unset}

@@ -1,26 +1,28 @@
-# The README as tests (label readme): the command blocks of README.md, and the
-# examples of the manual page, run as a user runs them, each test in a copy of
-# these sources of its own under this build's tree, and the output the README
-# quotes after them compared (../tools/readme.sh). A mark just before each block
-# says which test runs it, or why none does (tests/README.md); readme.blocks
-# fails on a block without one. Each test is registered in the build that has
-# its tools: the native Linux build runs the Linux blocks, the armhf build the
-# cross builds' and the MinGW-w64 build the Windows ones. None runs one of the
+# The documents as tests (label readme): the command blocks of README.md,
+# CONTRIBUTING.md and doc/release-checklist.md, and the examples of the
+# manual page, run as a user runs them, each test in a copy of these sources of
+# its own under this build's tree, and the output they quote after them
+# compared (../tools/readme.sh). A mark just before each block says which test
+# runs it, or why none does (tests/README.md); readme.blocks fails on a block
+# without one. Each test is registered in the build that has its tools: the
+# native Linux build runs the Linux blocks, the armhf build the cross builds'
+# and the MinGW-w64 build the Windows ones; a test that builds a preset runs
+# every block of it in one copy, which builds it once. None runs one of the
 # suite's own builds or scripts/test.sh again: those blocks are marked as the
-# suite.
+# suite. And readme.messages: the probe's own words, read from its source.
 
 # Every test that a mark may name, in whichever build it runs.
-set(readme_tests quick-start building manual-page cross packages zip windows mesa-windows angle-windows)
+set(readme_tests quick-start manual-page cross packages windows mesa-windows angle-windows)
 
 set(readme "${tools}/readme.sh")
 set(source "${PROJECT_SOURCE_DIR}")
 set(trees "${CMAKE_CURRENT_BINARY_DIR}/readme")
 
-# readme_run(<name> <file> [<readme.sh option>...]): test readme.<name> runs
-# the blocks of <file> that its marks give it.
-function(readme_run name file)
+# readme_run(<name> "<file>..." [<readme.sh option>...]): test readme.<name>
+# runs the blocks of the files, in that order, that their marks give it.
+function(readme_run name files)
   add_labelled_test(readme.${name}
-    COMMAND sh "${readme}" run ${name} --source "${source}" --file ${file} --tree "${trees}/${name}" ${ARGN})
+    COMMAND sh "${readme}" run ${name} --source "${source}" --file "${files}" --tree "${trees}/${name}" ${ARGN})
   # Builds, Xvfb, weston and Wine's first start on two cores.
   set_tests_properties(readme.${name} PROPERTIES TIMEOUT 600)
 endfunction()
@@ -29,25 +31,28 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_b
   list(JOIN readme_tests " " known)
   add_labelled_test(readme.blocks
     COMMAND sh "${readme}" blocks --source "${source}" --known "${known}"
-            README.md tests/README.md doc/eglprobe.1.in)
-  readme_run(quick-start README.md)
-  readme_run(building README.md)
+            README.md CONTRIBUTING.md doc/release-checklist.md tests/README.md doc/eglprobe.1.in)
+  # The user's build and install, then the contributor's of the same build.
+  readme_run(quick-start "README.md CONTRIBUTING.md")
   # dpkg-buildpackage, and in the Debian 13 root apt-get installing and removing
   # what it made: after the installed tests, which install the same package.
-  readme_run(packages README.md)
+  readme_run(packages CONTRIBUTING.md)
   set_tests_properties(readme.packages PROPERTIES DEPENDS installed.apt-remove)
+  # apt-get, in the Debian 13 root, one at a time.
+  set_tests_properties(readme.quick-start readme.packages PROPERTIES RESOURCE_LOCK apt)
   # The manual page's examples call the eglprobe this build made.
   readme_run(manual-page doc/eglprobe.1.in --path "$<TARGET_FILE_DIR:eglprobe>")
   # The probe's own words, read from its source, in what tells what it prints;
   # and no stale copy of one anywhere.
   add_labelled_test(readme.messages
     COMMAND sh "${checks}/check-messages.sh" --source "${source}"
-            --quoting "README.md doc/eglprobe.1.in doc/README-windows.txt.in" --mentioning "tests/README.md")
+            --quoting "README.md doc/eglprobe.1.in doc/README-windows.txt.in"
+            --mentioning "CONTRIBUTING.md doc/release-checklist.md tests/README.md")
 endif()
 
-# The cross builds' block makes all three, so it runs once, in the last of them.
+# The cross builds' blocks, in the armhf build, whose tools they need.
 if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
-  readme_run(cross README.md)
+  readme_run(cross CONTRIBUTING.md)
 endif()
 
 if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
@@ -56,8 +61,7 @@ if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
   if("TMPDIR=unset:" IN_LIST _eglprobe_wine_environment)
     set(unset --unset TMPDIR)
   endif()
-  readme_run(zip README.md)
-  readme_run(windows README.md --wineserver "${WINESERVER}" ${unset})
+  readme_run(windows CONTRIBUTING.md --wineserver "${WINESERVER}" ${unset})
 
   # The console transcripts of Mesa's and ANGLE's libEGL.dll, run in the
   # folders where the real-egl tests put each beside this build's eglprobe.exe

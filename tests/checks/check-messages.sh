@@ -104,7 +104,9 @@ for document in $quoting $mentioning; do
           for (j = 1; j <= k; j++) {
             got = bare(word[i + j - 1])
             if (got == want[j]) same++
-            else if (tolower(got) == tolower(want[j]) || distance(tolower(got), tolower(want[j])) <= 2) differ++
+            else if (tolower(got) == tolower(want[j])) differ++
+            else if (length(got) - length(want[j]) <= 2 && length(want[j]) - length(got) <= 2 &&
+                     distance(tolower(got), tolower(want[j])) <= 2) differ++
           }
           stale = same == k - 1 && differ == 1
           if (!stale && i + k <= count && bare(word[i]) == want[1]) {

@@ -7,16 +7,16 @@
 #       lists every block of the FILEs and what becomes of it; fails on a block
 #       without a mark, on a mark it cannot read, and on a test NAME that the
 #       suite does not register or that runs nothing
-#   readme.sh run NAME --source SOURCE --file FILE --tree TREE
+#   readme.sh run NAME --source SOURCE --file "FILE..." --tree TREE
 #       [--path FOLDER] [--unset "VAR..."] [--wineserver WINESERVER]
-#       runs the blocks of FILE that test NAME runs, in order, each in a shell
-#       of its own from the top of a copy of SOURCE in TREE, and compares the
-#       outputs quoted after them
+#       runs the blocks of the FILEs that test NAME runs, in order, each in a
+#       shell of its own from the top of one copy of SOURCE in TREE, and
+#       compares the outputs quoted after them
 #   readme.sh console NAME --source SOURCE --file FILE --tree TREE --folder FOLDER -- PREFIX...
 #       runs the command of each console transcript of NAME in FOLDER under
 #       PREFIX (Wine, say; "eglprobe" is eglprobe.exe there) and compares
 #       the rest of the transcript with what it prints
-# FILE is relative to SOURCE. Each run gets a home and XDG folders in TREE, a
+# Each FILE is relative to SOURCE. Each run gets a home and XDG folders in TREE, a
 # runtime folder and TMPDIR of its own in /tmp, no display, none of the
 # session's EGL settings, the C.UTF-8 locale, and TREE/staged/usr/local/bin
 # first on PATH (FOLDER before that): a block marked DESTDIR installs there.
@@ -79,7 +79,10 @@ plan=$tree/plan
 # Root-only blocks run only in a root file system made for the tests.
 root=0
 [ -f /etc/eglprobe-root ] && root=1
-blocks "$file" | awk -v mode=plan -v name="$test" -v root=$root -v dir="$plan" -f "$here/readme-plan.awk" ||
+# The blocks of each FILE, in the order given.
+for doc in $file; do
+  blocks "$doc"
+done | awk -v mode=plan -v name="$test" -v root=$root -v dir="$plan" -f "$here/readme-plan.awk" ||
   exit 1
 [ -s "$plan/runs" ] || { echo "$file has nothing for readme.$test to run here"; exit 1; }
 

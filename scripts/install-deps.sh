@@ -142,7 +142,9 @@ private_apt() {
 fetch_private() {
   state=$(mktemp -d)
   trap 'rm -rf "$state"' EXIT
-  mkdir -p "$state/lists/partial" "$state/cache/archives/partial"
+  # apt, as root, fetches into it as its own user (_apt).
+  chmod 755 "$state"
+  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/archives/partial"
   # The machine's own indexes to start from, so that only those it has not
   # fetched are downloaded.
   find /var/lib/apt/lists -maxdepth 1 -type f ! -name lock -exec cp --preserve=timestamps -t "$state/lists" {} +
@@ -156,6 +158,10 @@ verdict() {
   [ -n "$line" ] || line=$(sed -n 's/^E: //p' "$state/verdict" | head -n 1)
   echo "${line:-apt-get build-dep -s failed}"
 }
+
+# The architectures whose packages apt could not fetch, when this checkout's
+# install-deps.sh last tried, with apt's line: the one thing it keeps.
+fetch_failures=build/install-deps/fetch-failures
 
 if [ $mode = check ]; then
   need dpkg-checkbuilddeps dpkg-dev
@@ -174,6 +180,8 @@ if [ $mode = check ]; then
   [ -n "$judged" ] && fetch_private "$judged"
   for arch in $judged; do
     why=$(verdict "$arch")
+    [ -n "$why" ] || [ ! -f "$fetch_failures" ] ||
+      why=$(sed -n "s/^$arch: \(.\)/apt could not fetch them, when $me last tried: \1/p" "$fetch_failures")
     if [ -z "$why" ]; then
       echo "$arch: not installed, and apt can install it here: scripts/install-deps.sh $arch"
       code=1
@@ -230,7 +238,7 @@ install_set() {
   # shellcheck disable=SC2046 # the profile options, a word each
   apt_get build-dep -y --no-install-recommends $(profiles "$1") ./
   # shellcheck disable=SC2046 # a word a package
-  [ -z "$(named_here "$1")" ] || apt_get install -y --no-install-recommends $(named_here "$1")
+  [ -z "$(missing "$1")" ] || apt_get install -y --no-install-recommends $(named_here "$1")
 }
 
 # Source entries mirroring the machine's own entries for Debian's archive (same
@@ -266,17 +274,41 @@ fi
 # Each architecture apt's solver can install beside the rest, in turn; the
 # others are left out. Multiarch takes one version of a Multi-Arch: same
 # library for every architecture, so one installed earlier can keep a later one
-# out: apt's line says so.
+# out: apt's line says so. Its packages are fetched first, into the private
+# state: where the archive's pool lacks a file its index lists, apt fails to
+# fetch it, nothing of the architecture is installed, and an architecture this
+# run added goes again; apt's line is kept in $fetch_failures for --check.
 [ -n "$archs_todo" ] || exit 0
 fetch_private "$archs_todo"
+mkdir -p "$(dirname "$fetch_failures")"
+touch "$fetch_failures"
 for arch in $archs_todo; do
+  awk -v arch="$arch" '$1 != arch ":"' "$fetch_failures" >"$fetch_failures.new"
+  mv "$fetch_failures.new" "$fetch_failures"
   why=$(verdict "$arch")
   if [ -n "$why" ]; then
     echo "$me: $arch is left out, as apt cannot install its packages here: $why"
     continue
   fi
   as_root "$arch"
-  dpkg --print-foreign-architectures | grep -qxF -e "$arch" || $sudo dpkg --add-architecture "$arch"
+  added=no
+  if ! dpkg --print-foreign-architectures | grep -qxF -e "$arch"; then
+    $sudo dpkg --add-architecture "$arch"
+    added=yes
+  fi
   apt_get update
-  install_set "$arch"
+  # shellcheck disable=SC2046 # the profile options, a word each
+  if ! apt_get build-dep -y --no-install-recommends --download-only -o "Dir::Cache::Archives=$state/archives" \
+    $(profiles "$arch") ./ >"$state/fetch" 2>&1; then
+    why=$(sed -n 's/^E: //p' "$state/fetch" | head -n 1)
+    echo "$me: $arch is left out, as apt cannot fetch its packages here: ${why:-apt-get build-dep --download-only failed}"
+    echo "$arch: $why" >>"$fetch_failures"
+    [ $added = no ] || $sudo dpkg --remove-architecture "$arch"
+    continue
+  fi
+  echo "$me: installing $arch"
+  # shellcheck disable=SC2046 # the profile options, a word each
+  apt_get build-dep -y --no-install-recommends -o "Dir::Cache::Archives=$state/archives" $(profiles "$arch") ./
+  # shellcheck disable=SC2046 # a word a package
+  [ -z "$(missing "$arch")" ] || apt_get install -y --no-install-recommends $(named_here "$arch")
 done

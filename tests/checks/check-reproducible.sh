@@ -70,7 +70,17 @@ copy_source "$source" "$scratch/tree/eglprobe"
 short=$(mktemp -d /tmp/eglprobe-reprotest.XXXXXX)
 trap 'rm -rf "$short"' EXIT
 chmod 755 "$short"
-mkdir -p "$short/tmp" "$short/bin" "$short/locale"
+mkdir -p "$short/bin" "$short/locale"
+if [ "$kind" = zip ]; then
+  # cpack adds the zip's files in the order the file system lists them, which
+  # another file system (a tmpfs /tmp) would vary: the zip's builds are made
+  # on the control's, through a link from the short folder. (Its user, who
+  # may not reach the checkout, is not varied.)
+  mkdir -p "$scratch/tmp"
+  ln -s "$scratch/tmp" "$short/tmp"
+else
+  mkdir -p "$short/tmp"
+fi
 # Where reprotest would have kept a control build's $artifacts.
 found=0
 for made in "$control"/${artifacts#*/}; do

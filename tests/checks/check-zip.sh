@@ -26,13 +26,15 @@ zip="$scratch/eglprobe-$version-win64.zip"
 [ -f "$zip" ] || { echo "no $zip"; ls "$scratch"; exit 1; }
 check_modes "$zip"
 
-# What an install holds, in the zip's one folder.
+# What an install holds, in the zip's one folder. (cmake -E tar, in the C
+# locale, opens no path with letters beyond ASCII: the zip is named from its
+# folder.)
 top="eglprobe-$version-win64"
-files=$(cd "$scratch" && "$cmake" -E tar tf "$zip" | grep -v '/$' | words)
+files=$(cd "$scratch" && "$cmake" -E tar tf "${zip##*/}" | grep -v '/$' | words)
 want=$(below "$top" "$installed_files")
 [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
-(cd "$scratch" && "$cmake" -E tar xf "$zip")
+(cd "$scratch" && "$cmake" -E tar xf "${zip##*/}")
 # Text for Windows: CR LF on every line.
 cr=$(printf '\r')
 for text in README.txt LICENSE.txt CHANGELOG.txt; do

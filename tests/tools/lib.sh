@@ -115,7 +115,7 @@ deb_build_options() {
 listing() {
   case $1 in
   *.deb) dpkg-deb --contents "$1" ;;
-  *) (cd "$(dirname "$1")" && "${cmake:-cmake}" -E tar tvf "$1") ;;
+  *) (cd "$(dirname "$1")" && "${cmake:-cmake}" -E tar tvf "${1##*/}") ;;
   esac
 }
 

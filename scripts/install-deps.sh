@@ -180,13 +180,16 @@ if [ $mode = check ]; then
   [ -n "$judged" ] && fetch_private "$judged"
   for arch in $judged; do
     why=$(verdict "$arch")
-    [ -n "$why" ] || [ ! -f "$fetch_failures" ] ||
-      why=$(sed -n "s/^$arch: \(.\)/apt could not fetch them, when $me last tried: \1/p" "$fetch_failures")
+    if [ -n "$why" ]; then
+      why="apt cannot install its packages here: $why"
+    elif [ -f "$fetch_failures" ]; then
+      why=$(sed -n "s/^$arch: \(.\)/apt could not fetch its packages here, when $me last tried: \1/p" "$fetch_failures")
+    fi
     if [ -z "$why" ]; then
       echo "$arch: not installed, and apt can install it here: scripts/install-deps.sh $arch"
       code=1
     else
-      echo "$arch: not run: apt cannot install its packages here: $why"
+      echo "$arch: not run: $why"
       [ $code -eq 1 ] || code=11
     fi
   done

@@ -24,8 +24,10 @@ SET is one of
   all      all of these, every ARCH that apt can install here, and source
            entries for Debian's archive (the Windows tests build Mesa from them)
 For each ARCH, apt's own solver decides, in a simulated install of its set
-beside what is installed already: where it cannot, the ARCH is left out with
-apt's first line of why, and its build is "not run". --check exits 0 when every
+beside what is installed already: where it cannot, or the archive fails to
+serve the files, the ARCH is left out with apt's first line of why, and its
+build is "not run" (that line is kept in build/install-deps/ for --check, the
+one thing kept). --check exits 0 when every
 set is installed, 11 when the rest are ARCHs that apt cannot install here, and
 1 otherwise. Needs root, or sudo, only to install. One run at a time: another
 waits up to INSTALL_DEPS_LOCK_TIMEOUT seconds (900) for it, and for apt and
@@ -101,7 +103,8 @@ profiles() {
 }
 # Two packages that debian/control cannot name: sudo, which reprotest varies
 # the build's user with (Debian 12's is no Multi-Arch: foreign package and 13's
-# is, and dpkg lets a :native qualifier match only the one); and npm for
+# is; dpkg lets a :native qualifier match only the one, and apt takes
+# sudo:native for sudo-ldap, which provides sudo); and npm for
 # ANGLE's DLLs, unless Node.js from elsewhere brought its own, which Debian's
 # would replace.
 named_here() {

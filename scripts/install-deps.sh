@@ -26,12 +26,11 @@ SET is one of
 For each ARCH, apt's own solver decides, in a simulated install of its set
 beside what is installed already: where it cannot, or the archive fails to
 serve the files, the ARCH is left out with apt's first line of why, and its
-build is "not run" (that line is kept in build/install-deps/ for --check, the
-one thing kept). --check exits 0 when every
-set is installed, 11 when the rest are ARCHs that apt cannot install here, and
-1 otherwise. Needs root, or sudo, only to install. One run at a time: another
-waits up to INSTALL_DEPS_LOCK_TIMEOUT seconds (900) for it, and for apt and
-dpkg.
+build is "not run" (a failed fetch's line is kept in build/install-deps/ for
+--check). --check exits 0 when every set is installed, 11 when the rest are
+ARCHs that apt cannot install here, and 1 otherwise. Needs root, or sudo, only
+to install. One run at a time: another waits up to INSTALL_DEPS_LOCK_TIMEOUT
+seconds (900) for it, and for apt and dpkg.
 EOF
 }
 bad_usage() {

@@ -128,7 +128,6 @@ said() {
 # here.
 in_root=no
 [ ! -f /etc/eglprobe-root ] || in_root=yes
-release=
 # shellcheck disable=SC1091 # the running system's own
 release=$(. /etc/os-release 2>/dev/null && case "$ID $VERSION_ID" in "debian 12" | "debian 13") echo "debian$VERSION_ID" ;; esac)
 

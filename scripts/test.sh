@@ -22,7 +22,7 @@ arch_of() {
   dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null
 }
 need cmake cmake
-steps="ci paths debian13 $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64-clang-cl sanitize ownership"
+steps="ci paths $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64-clang-cl sanitize debian13 ownership"
 
 help() {
   cat <<EOF
@@ -35,8 +35,6 @@ Steps:
   paths                    ci once more, from a copy of these sources whose
                            path holds spaces and non-ASCII letters and is over
                            150 characters long, under a German locale
-  debian13                 the whole suite on Debian 13, in a root file system
-                           under build/ (not needed on Debian 13 itself)
   ci-linux-ARCH            one architecture's cross build, against its own Mesa
                            under qemu; where apt cannot install its packages
                            here, in a root of this machine's Debian release:
@@ -44,7 +42,12 @@ $(cross_presets | paste -s -d ' ' | fold -s -w 50 | sed 's/^/                   
   ci-windows-x64           the 64-bit Windows builds, MinGW-w64's and the MSVC
   ci-windows-x64-clang-cl  dialect's, under Wine, against Mesa's and ANGLE's EGL
   sanitize                 AddressSanitizer and UndefinedBehaviorSanitizer
+  debian13                 the whole suite on Debian 13, in a root file system
+                           under build/ (not needed on Debian 13 itself)
   ownership                every file in build/ is the user's
+What a later step needs from the network, or a root's packages, or Mesa's
+Windows build, is made in the background from the start (build/logs/
+prepare-*.log); the step waits for it, and does it itself where it failed.
 The status is 0 when no step failed, 1 when one did, and 2 for a step that
 does not exist.
 EOF
@@ -131,6 +134,60 @@ in_root=no
 # shellcheck disable=SC1091 # the running system's own
 release=$(. /etc/os-release 2>/dev/null && case "$ID $VERSION_ID" in "debian 12" | "debian 13") echo "debian$VERSION_ID" ;; esac)
 
+# Each cross build runs here where apt can install its packages here:
+# install-deps.sh --check says so, once for all, by each one's Debian name.
+# Those it cannot go to the root of this machine's release, but in a root.
+checked=$logs/architectures
+: >"$checked"
+archs=''
+for step in $selected; do
+  case $step in ci-linux-*) archs="$archs $(arch_of "$step")" ;; esac
+done
+# shellcheck disable=SC2086 # one word an architecture
+[ -z "$archs" ] || scripts/install-deps.sh --check $archs >"$checked" 2>&1
+deferred='' deferred_archs=''
+for step in $selected; do
+  case $step in ci-linux-*) ;; *) continue ;; esac
+  arch=$(arch_of "$step") || continue
+  case $(grep "^$arch: " "$checked") in
+  *": not run: "*)
+    if [ $in_root = no ] && [ -n "$release" ]; then
+      deferred="$deferred $step" deferred_archs="$deferred_archs $arch"
+    fi ;;
+  esac
+done
+
+# prepare NAME COMMAND...: what a later step needs, in the background from now
+# on, its output in build/logs/prepare-NAME.log; ready NAME waits for it, and
+# fails where it failed, or was never begun.
+prepare() {
+  name=$1
+  shift
+  echo "=== in the background, for a later step: $*"
+  ("$@" </dev/null >"$logs/prepare-$name.log" 2>&1) &
+  eval "prepared_$name=\$!"
+}
+ready() {
+  eval "pid=\${prepared_$1:-}"
+  [ -n "$pid" ] || return 1
+  code=0
+  wait "$pid" || code=$?
+  echo "$me: what $2 needs was prepared in the background, with status $code: build/logs/prepare-$1.log"
+  return $code
+}
+windows_egls='scripts/build-mesa-windows.sh build/mesa-windows && scripts/fetch-angle-windows.sh build/angle-windows'
+case " $selected " in
+*" ci-windows-"*) prepare windows sh -c "$windows_egls" ;;
+esac
+case " $selected " in
+*" debian13 "*)
+  if [ $in_root = no ] && [ "$release" != debian13 ]; then
+    prepare debian13 scripts/test-debian13.sh sh -c "scripts/install-deps.sh && $windows_egls"
+  fi ;;
+esac
+# shellcheck disable=SC2016,SC2086 # expanded inside the root; one word an architecture
+[ -z "$deferred" ] || prepare archs scripts/test-root.sh "$release" sh -c 'scripts/install-deps.sh "$@"' sh $deferred_archs
+
 for step in $selected; do
   case $step in
   ci)
@@ -156,39 +213,32 @@ for step in $selected; do
     # installed with apt-get, run, and removed.
     copy=$top/build/debian13/root/eglprobe
     rm -f "$copy/build/logs/summary.tsv"
+    handed=''
     deb=$(find "$top/build/ci/tests/package" -maxdepth 1 -name 'eglprobe_*.deb' 2>/dev/null | head -n 1)
     if [ -n "$deb" ]; then
-      step debian13 scripts/test-debian13.sh --deb "$deb"
+      handed="--deb $deb"
     else
       echo "$me: no .deb of the ci build's: the Debian 13 run leaves its installed tests out" >&2
-      step debian13 scripts/test-debian13.sh
+    fi
+    # shellcheck disable=SC2086 # --deb and its path, or nothing
+    if ready debian13 "the Debian 13 root"; then
+      step debian13 scripts/test-debian13.sh $handed sh -c 'scripts/test.sh'
+    else
+      step debian13 scripts/test-debian13.sh $handed
     fi
     nested "$copy" ;;
   ci-linux-*)
-    # Every cross build, each against its own Mesa, where apt can install its
-    # packages here: install-deps.sh --check says so, once for all, by each
-    # one's Debian name.
-    if [ -z "${checked:-}" ]; then
-      checked=$logs/architectures
-      archs=
-      for preset in $selected; do
-        case $preset in ci-linux-*) archs="$archs $(arch_of "$preset")" ;; esac
-      done
-      # shellcheck disable=SC2086 # one word an architecture
-      scripts/install-deps.sh --check $archs >"$checked" 2>&1
-      deferred=
-    fi
+    # Every cross build, each against its own Mesa.
     arch=$(arch_of "$step") || { step "$step" said "$me: no Debian architecture for $step's toolchain" 1; continue; }
     line=$(grep "^$arch: " "$checked")
-    case $line in
-    "$arch: installed") step "$step" cmake --workflow --preset "$step" ;;
-    *": not run: "*)
-      if [ $in_root = no ] && [ -n "$release" ]; then
-        deferred="$deferred $step"
-      else
-        step "$step" said "$line" 11
-      fi ;;
-    *) step "$step" said "${line:-$(cat "$checked")}" 1 ;;
+    case " $deferred " in
+    *" $step "*) ;;
+    *)
+      case $line in
+      "$arch: installed") step "$step" cmake --workflow --preset "$step" ;;
+      *": not run: "*) step "$step" said "$line" 11 ;;
+      *) step "$step" said "${line:-$(cat "$checked")}" 1 ;;
+      esac ;;
     esac
     # The architectures apt cannot install here, in the root of this
     # machine's release, once the last cross build has had its turn.
@@ -196,19 +246,17 @@ for step in $selected; do
     [ -n "$deferred" ] || continue
     copy=$top/build/$release/root/eglprobe
     rm -f "$copy/build/logs/summary.tsv"
-    archs=
-    for preset in $deferred; do
-      archs="$archs $(arch_of "$preset")"
-    done
-    # shellcheck disable=SC2016,SC2086 # expanded inside the root; one word a preset
-    step "$release-archs" scripts/test-root.sh "$release" \
-      sh -c 'archs=$1 && shift && scripts/install-deps.sh $archs && scripts/test.sh "$@"' sh "$archs" $deferred
+    run='scripts/test.sh "$@"'
+    ready archs "the $release root" || run="scripts/install-deps.sh$deferred_archs && $run"
+    # shellcheck disable=SC2086 # one word a preset
+    step "$release-archs" scripts/test-root.sh "$release" sh -c "$run" sh $deferred
     nested "$copy" ;;
   ci-windows-x64 | ci-windows-x64-clang-cl)
     # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's
     # (clang-cl against Wine's SDK): the table under Wine, the imports, the
     # version resource, the .zip, and eglprobe.exe against Mesa's and ANGLE's
-    # real libEGL.dll.
+    # real libEGL.dll (whose own tests make them where they are not made).
+    ready windows "the Windows builds" || :
     step "$step" cmake --workflow --preset "$step" ;;
   sanitize)
     step sanitize cmake --workflow --preset sanitize ;;

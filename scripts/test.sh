@@ -168,12 +168,14 @@ prepare() {
   eval "prepared_$name=\$!"
 }
 ready() {
-  eval "pid=\${prepared_$1:-}"
-  [ -n "$pid" ] || return 1
-  code=0
-  wait "$pid" || code=$?
-  echo "$me: what $2 needs was prepared in the background, with status $code: build/logs/prepare-$1.log"
-  return $code
+  eval "pid=\${prepared_$1:-} code=\${ready_$1:-}"
+  if [ -n "$pid" ]; then
+    code=0
+    wait "$pid" || code=$?
+    eval "prepared_$1='' ready_$1=$code"
+    echo "$me: the preparation of $2 in the background ended with status $code (build/logs/prepare-$1.log)"
+  fi
+  [ "${code:-1}" = 0 ]
 }
 windows_egls='scripts/build-mesa-windows.sh build/mesa-windows && scripts/fetch-angle-windows.sh build/angle-windows'
 case " $selected " in

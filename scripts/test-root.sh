@@ -167,6 +167,12 @@ stoppable() {
 # Nothing made, nothing to remove (and inside a root, where / is no mount
 # point, no mount namespace can be made private).
 [ $remove = no ] || [ -e "$top" ] || exit 0
+# A private mount namespace needs / to be a mount point, which in a plain
+# chroot it is not.
+if ! (in_namespace true) 2>/dev/null; then
+  echo "$me: not run: no mount namespace can be made private here (is / no mount point, as in a chroot?)" >&2
+  exit 11
+fi
 end_leftovers
 give_back
 if [ $remove = yes ]; then

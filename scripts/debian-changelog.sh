@@ -15,9 +15,10 @@ export LC_ALL
 
 help() {
   cat <<EOF
-usage: debian-changelog.sh           rewrites debian/changelog from CHANGELOG.md
-       debian-changelog.sh --check   changes nothing; status 1, with the
-                                     difference, if debian/changelog is out of date
+usage: debian-changelog.sh          rewrites debian/changelog from CHANGELOG.md
+       debian-changelog.sh --check  changes nothing; status 1, with the
+                                    difference, if debian/changelog is out of
+                                    date
        debian-changelog.sh --help
 EOF
 }

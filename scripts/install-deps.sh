@@ -11,8 +11,9 @@ me=install-deps.sh
 
 help() {
   cat <<EOF
-usage: $me [SET...]          installs the sets (all, with none)
-       $me --check SET...    installs nothing: one line a set, installed or not
+usage: $me [SET...]        installs the sets (all, with none)
+       $me --check SET...  installs nothing: one line a set,
+                                       installed or not
        $me --help
 SET is one of
   probe    to build the probe with CMake and run it on Mesa's software renderer

@@ -11,7 +11,8 @@ me=release.sh
 
 help() {
   cat <<EOF
-usage: $me          runs the suite and collects the release in build/release/VERSION/
+usage: $me          runs the suite and collects the release in
+                           build/release/VERSION/
        $me --help
 It refuses a tree with uncommitted changes, and a version that CMakeLists.txt,
 CHANGELOG.md's newest release and debian/changelog do not all give.

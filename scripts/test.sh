@@ -26,7 +26,8 @@ steps="ci paths $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64
 
 help() {
   cat <<EOF
-usage: $me [STEP...]   runs those steps, in this order (all of them, with none)
+usage: $me [STEP...]   runs those steps, in this order (all of them, with
+                           none)
        $me --help
 Steps:
   ci                       the Linux release build with warnings as errors: the
@@ -38,7 +39,7 @@ Steps:
   ci-linux-ARCH            one architecture's cross build, against its own Mesa
                            under qemu; where apt cannot install its packages
                            here, in a root of this machine's Debian release:
-$(cross_presets | paste -s -d ' ' | fold -s -w 50 | sed 's/^/                           /')
+$(cross_presets | paste -s -d ' ' | fold -s -w 50 | sed 's/ *$//; s/^/                           /')
   ci-windows-x64           the 64-bit Windows builds, MinGW-w64's and the MSVC
   ci-windows-x64-clang-cl  dialect's, under Wine, against Mesa's and ANGLE's EGL
   sanitize                 AddressSanitizer and UndefinedBehaviorSanitizer

@@ -1,7 +1,7 @@
 # The scripts users run (label scripts), native Linux builds: each answers
-# --help with its usage on standard output, and what it cannot take (an
-# unknown option or name, a missing value, an empty or extra argument, a
-# folder that starts with -) with its usage on standard error and status 2,
+# --help with its usage on standard output, in 80 columns, and what it cannot
+# take (an unknown option or name, a missing value, an empty or extra argument,
+# a folder that starts with -) with its usage on standard error and status 2,
 # having changed nothing in a copy of the sources it runs from
 # (../checks/check-usage.sh); and release.sh refuses a tree with uncommitted
 # changes, and versions that disagree, before it runs anything

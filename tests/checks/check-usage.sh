@@ -1,10 +1,10 @@
 #!/bin/sh
 # Runs one of the scripts users run (scripts/), from a copy of the sources,
 # with the arguments given, and checks that it answers as a script's usage
-# should: with STATUS 0 (--help), its usage on standard output and nothing on
-# standard error; with STATUS 2 (anything it cannot take), its usage on
-# standard error, nothing on standard output, and nothing in the copy made,
-# changed or removed.
+# should: with STATUS 0 (--help), its usage on standard output, in 80 columns
+# with no blank at a line's end, and nothing on standard error; with STATUS 2
+# (anything it cannot take), its usage on standard error, nothing on standard
+# output, and nothing in the copy made, changed or removed.
 #   check-usage.sh --source SOURCE --scratch SCRATCH --status 0|2 -- SCRIPT [ARG...]
 # An ARG of '' (two quote marks) is an empty argument.
 set -eu
@@ -46,6 +46,11 @@ case $status_wanted in
 *) said=$scratch/stderr quiet=$scratch/stdout ;;
 esac
 grep -q '^usage: ' "$said" || fail "no 'usage: ' line on $(basename "$said")"
+if [ "$status_wanted" = 0 ]; then
+  # Read in a terminal: what an 80-column one would wrap or hide.
+  wide=$(LC_ALL=C awk 'length($0) > 80 || /[ \t]$/ { print NR ": " $0; exit }' "$said")
+  [ -z "$wide" ] || fail "over 80 columns, or a blank at its end: line $wide"
+fi
 [ ! -s "$quiet" ] || fail "wrote to $(basename "$quiet"): $(head -n 3 "$quiet")"
 (cd "$copy" && find . | LC_ALL=C sort) >"$scratch/after"
 cmp -s "$scratch/before" "$scratch/after" || fail "made or removed: $(diff "$scratch/before" "$scratch/after" | sed -n 's/^[<>] //p' | head -n 5 | paste -s -d ' ' -)"

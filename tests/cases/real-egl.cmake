@@ -3,8 +3,9 @@
 # server (also with stdout closed), X11 with no server, a real Wayland
 # compositor (weston, headless), a Wayland name with none behind it and no
 # XDG_RUNTIME_DIR at all, no platform named and no display, an unknown platform
-# name with and without an X server, and glvnd with no vendor library. None of
-# them may reach the stand-in.
+# name with and without an X server, glvnd with no vendor library, the device
+# platform, and GBM and DRM without a DRM device. None of them may reach the
+# stand-in.
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
@@ -77,3 +78,18 @@ add_probe_test(real-egl.wayland-no-runtime-dir ENV EGL_PLATFORM=wayland ${egl_se
 add_probe_test(real-egl.glvnd-no-vendor ${egl_session_unset}
   ENV "__EGL_VENDOR_LIBRARY_FILENAMES=${CMAKE_CURRENT_BINARY_DIR}/no-such-vendor.json"
   STATUS 1 STDERR "no display found\n")
+
+# Mesa's device platform has no default display: it takes one only from
+# eglGetPlatformDisplay, which the probe does not call.
+add_probe_test(real-egl.device ENV EGL_PLATFORM=device ${egl_session_unset}
+  STATUS 1 STDERR "no display found\n")
+# GBM and DRM need a DRM device: where the machine has none, EGL cannot be
+# initialised. Where it has one, the answer is its driver's, and these cannot hold.
+foreach(platform gbm drm)
+  add_probe_test(real-egl.${platform}-no-device ENV EGL_PLATFORM=${platform} ${egl_session_unset}
+    STATUS 1 STDERR "failed to initialize EGL\n")
+  if(EXISTS /dev/dri)
+    message(STATUS "real-egl.${platform}-no-device is disabled: this machine has /dev/dri")
+    set_tests_properties(real-egl.${platform}-no-device PROPERTIES DISABLED TRUE)
+  endif()
+endforeach()

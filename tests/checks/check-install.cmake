@@ -21,6 +21,17 @@ if(NOT installed STREQUAL INSTALLED_FILES)
   message(FATAL_ERROR "installed: ${installed}\nwant:      ${INSTALLED_FILES}")
 endif()
 
+# The README is read where it is installed: no test mark, and no link, since
+# what it links to in the source is not installed beside it.
+foreach(path IN LISTS INSTALLED_FILES)
+  if(path MATCHES "(^|/)README\\.md$")
+    file(READ "${PREFIX}/${path}" readme)
+    if(readme MATCHES "<!--[^\n]*" OR readme MATCHES "\\[[^]\n]*\\]\\([^)\n]*\\)")
+      message(FATAL_ERROR "the installed ${path} holds \"${CMAKE_MATCH_0}\"")
+    endif()
+  endif()
+endforeach()
+
 get_filename_component(name "${PROBE}" NAME)
 set(found FALSE)
 foreach(path IN LISTS INSTALLED_FILES)

@@ -1,6 +1,6 @@
 # The documents as tests (label readme): the command blocks of README.md,
-# CONTRIBUTING.md and doc/release-checklist.md, and the examples of the
-# manual page, run as a user runs them, each test in a copy of these sources of
+# CONTRIBUTING.md and the documents of doc/, and the examples of the manual
+# page, run as a user runs them, each test in a copy of these sources of
 # its own under this build's tree, and the output they quote after them
 # compared (../tools/readme.sh). A mark just before each block says which test
 # runs it, or why none does (tests/README.md); readme.blocks fails on a block
@@ -9,10 +9,17 @@
 # and the MinGW-w64 build the Windows ones; a test that builds a preset runs
 # every block of it in one copy, which builds it once. None runs one of the
 # suite's own builds or scripts/test.sh again: those blocks are marked as the
-# suite. And readme.messages: the probe's own words, read from its source.
+# suite. And readme.messages: the probe's own words, read from its source; and
+# readme.claims: the documents' lists of steps, labels, imports, statuses and
+# files, read from the code.
 
 # Every test that a mark may name, in whichever build it runs.
 set(readme_tests quick-start manual-page cross packages windows mesa-windows angle-windows)
+
+# The contributors' reference, below doc/ (each holds its own blocks).
+set(contributor_list doc/install-sets.md doc/builds.md doc/suite.md doc/roots.md
+  doc/architectures.md doc/windows.md doc/release-checklist.md)
+list(JOIN contributor_list " " contributor_documents)
 
 set(readme "${tools}/readme.sh")
 set(source "${PROJECT_SOURCE_DIR}")
@@ -31,12 +38,12 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_b
   list(JOIN readme_tests " " known)
   add_labelled_test(readme.blocks
     COMMAND sh "${readme}" blocks --source "${source}" --known "${known}"
-            README.md CONTRIBUTING.md doc/release-checklist.md tests/README.md doc/eglprobe.1.in)
+            README.md CONTRIBUTING.md ${contributor_list} tests/README.md doc/eglprobe.1.in)
   # The user's build and install, then the contributor's of the same build.
-  readme_run(quick-start "README.md CONTRIBUTING.md")
+  readme_run(quick-start "README.md CONTRIBUTING.md doc/builds.md doc/suite.md")
   # dpkg-buildpackage, and in the Debian 13 root apt-get installing and removing
   # what it made: after the installed tests, which install the same package.
-  readme_run(packages CONTRIBUTING.md)
+  readme_run(packages doc/builds.md)
   set_tests_properties(readme.packages PROPERTIES DEPENDS installed.apt-remove)
   # apt-get, in the Debian 13 root, one at a time.
   set_tests_properties(readme.quick-start readme.packages PROPERTIES RESOURCE_LOCK apt)
@@ -47,12 +54,16 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_b
   add_labelled_test(readme.messages
     COMMAND sh "${checks}/check-messages.sh" --source "${source}"
             --quoting "README.md doc/eglprobe.1.in doc/README-windows.txt.in"
-            --mentioning "CONTRIBUTING.md doc/release-checklist.md tests/README.md")
+            --mentioning "CONTRIBUTING.md ${contributor_documents} tests/README.md")
+  add_labelled_test(readme.claims
+    COMMAND ${CMAKE_COMMAND} "-DSOURCE=${source}" "-DCTEST=${CMAKE_CTEST_COMMAND}"
+            "-DBUILD=${PROJECT_BINARY_DIR}" "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/claims"
+            -P "${checks}/check-claims.cmake")
 endif()
 
 # The cross builds' blocks, in the armhf build, whose tools they need.
 if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
-  readme_run(cross CONTRIBUTING.md)
+  readme_run(cross "doc/architectures.md doc/builds.md")
 endif()
 
 if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
@@ -61,7 +72,7 @@ if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)
   if("TMPDIR=unset:" IN_LIST _eglprobe_wine_environment)
     set(unset --unset TMPDIR)
   endif()
-  readme_run(windows CONTRIBUTING.md --wineserver "${WINESERVER}" ${unset})
+  readme_run(windows doc/windows.md --wineserver "${WINESERVER}" ${unset})
 
   # The console transcripts of Mesa's and ANGLE's libEGL.dll, run in the
   # folders where the real-egl tests put each beside this build's eglprobe.exe

@@ -3,7 +3,8 @@
 # FOLDER: eglprobe_UPSTREAM.orig.tar.gz (the tree by git archive, as
 # scripts/release.sh's source tarball is made; byte for byte that tarball where
 # the tree is HEAD's), eglprobe_VERSION.debian.tar.xz and eglprobe_VERSION.dsc,
-# unsigned; VERSION is debian/changelog's. It prints the .dsc's path.
+# unsigned; VERSION is debian/changelog's. It prints the .dsc's path. FOLDER,
+# where it is inside the tree, is left out of the tarball.
 set -eu
 me=source-package.sh
 # need, take_folder and usage's status, as the test tools say them.
@@ -44,6 +45,10 @@ trap 'rm -rf "$tmp"' EXIT
 # referred to by nothing: git's garbage collection removes it.
 cp "$(git rev-parse --path-format=absolute --git-path index)" "$tmp/index" 2>/dev/null || :
 GIT_INDEX_FILE=$tmp/index git add -A
+# A FOLDER inside the tree, and what an earlier run left there, is no source.
+case $out in
+"$top"/*) GIT_INDEX_FILE=$tmp/index git rm -r -q --cached --ignore-unmatch -- "${out#"$top"/}" ;;
+esac
 tree=$(GIT_INDEX_FILE=$tmp/index git write-tree)
 commit=$(git rev-parse --verify -q HEAD || :)
 if [ -z "$commit" ] || [ "$tree" != "$(git rev-parse "$commit^{tree}")" ]; then

@@ -14,7 +14,8 @@
 # sources (SCRATCH/git): from a clean tree, its orig tarball is git archive's
 # of the commit, as scripts/release.sh ships it, and a second run gives the
 # same bytes; from a tree with a change and a new file, dpkg-source -x of its
-# .dsc gives that tree. The clean tree's source package stays in SCRATCH.
+# .dsc gives that tree, without the folder inside it that the runs wrote to.
+# The clean tree's source package stays in SCRATCH.
 # The packages land in SCRATCH, beside the copy (SCRATCH/eglprobe), where
 # dpkg-buildpackage puts them. FILES is the comma-separated list of paths that
 # `cmake --install` puts under its prefix; LIBEGL the EGL library the build
@@ -85,13 +86,15 @@ source)
   package "$scratch/again"
   cmp -s "$dsc" "$scratch/again/${dsc##*/}" || fail "a second run gives another source package"
   # A change to a committed file, and a new one, reach the package (beside
-  # dpkg-source's own record of patches applied, .pc).
+  # dpkg-source's own record of patches applied, .pc); a folder in the tree
+  # that it writes to, and what it wrote there before, do not.
   echo "# changed" >>"$copy/debian/rules"
   echo new >"$copy/new-file"
-  package "$scratch/dirty"
-  dpkg-source -x "$scratch/dirty/${dsc##*/}" "$scratch/unpacked" >"$scratch/unpack.log" 2>&1 ||
-    { cat "$scratch/unpack.log"; echo "dpkg-source -x failed"; exit 1; }
   (cd "$copy" && git ls-files -co --exclude-standard | LC_ALL=C sort) >"$scratch/want"
+  package "$copy/packaged"
+  package "$copy/packaged"
+  dpkg-source -x "$copy/packaged/${dsc##*/}" "$scratch/unpacked" >"$scratch/unpack.log" 2>&1 ||
+    { cat "$scratch/unpack.log"; echo "dpkg-source -x failed"; exit 1; }
   (cd "$scratch/unpacked" && find . -path ./.pc -prune -o -type f -print | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/have"
   diff -u "$scratch/want" "$scratch/have" >"$scratch/files.diff" ||
     fail "the unpacked source holds other files than the tree: $(cat "$scratch/files.diff")"

@@ -28,7 +28,9 @@ need dpkg-source dpkg-dev
 LC_ALL=C
 export LC_ALL
 
-git rev-parse --is-inside-work-tree >/dev/null 2>&1 || refuse "$top is not a git checkout: the tarball is git's archive"
+# The checkout's own repository, not one that a copy of it lies in.
+prefix=$(git rev-parse --show-prefix 2>/dev/null) || refuse "$top is not a git checkout: the tarball is git's archive"
+[ -z "$prefix" ] || refuse "$top is not a git checkout, but a folder ($prefix) of another one"
 version=$(dpkg-parsechangelog -S Version)
 upstream=${version%-*}
 [ "$upstream" != "$version" ] || refuse "debian/changelog's version, $version, has no Debian revision"

@@ -5,7 +5,7 @@
 # A link to anything else stops the build, so that none slips through.
 #   cmake -DIN=<README.md> -DOUT=<file> -P installed-readme.cmake
 
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.18)
 
 file(READ "${IN}" text)
 # A mark is a line of its own: <!-- test: ... -->.

@@ -11,9 +11,13 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
 
-# Mesa's software renderer, with no display or GPU.
+# Mesa's software renderer, with no display or GPU: the one a package's build
+# runs too.
 add_probe_test(real-egl.surfaceless ENV EGL_PLATFORM=surfaceless ${egl_session_unset}
   STATUS 0 STDOUT_MATCH "${real_config}")
+if(EGLPROBE_TESTS STREQUAL "build-time")
+  return()
+endif()
 add_probe_test(real-egl.x11 ENV EGL_PLATFORM=x11 ${egl_session_unset} PREFIX ${with_xvfb}
   STATUS 0 STDOUT_MATCH "${real_config}")
 # With stdout closed, the X connection would take its descriptor and the report.

@@ -2,8 +2,9 @@
 # Makes a release of the commit checked out: runs the whole suite, then
 # collects every package it made into build/release/VERSION/ (each
 # architecture's .deb with its -dbgsym, those made in the roots too, the
-# Windows zip) with a source tarball and SHA256SUMS, and prints the command
-# that tags the release. It tags, signs and uploads nothing.
+# Windows zip) with a source tarball, the Debian source package made from it,
+# and SHA256SUMS, and prints the command that tags the release. It tags, signs
+# and uploads nothing.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -32,15 +33,17 @@ refuse() {
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || refuse "$top is not a git checkout: a release is of a commit"
 [ -z "$(git status --porcelain)" ] || refuse "the tree has uncommitted changes: a release is of a commit, as it stands"
 # The version, where each file gives it: project() in CMakeLists.txt, the
-# newest release heading of CHANGELOG.md, the newest entry of debian/changelog.
+# newest release heading of CHANGELOG.md, the upstream version of the newest
+# entry of debian/changelog (VERSION-REVISION).
 cmake_version=$(sed -n '/^project(eglprobe$/,/)/s/^ *VERSION \([^ ]*\)$/\1/p' CMakeLists.txt)
 changelog_version=$(sed -n 's/^## \([^ ]*\) - [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$/\1/p' CHANGELOG.md | head -n 1)
-debian_version=$(sed -n '1s/^eglprobe (\([^)]*\)).*/\1/p' debian/changelog)
+debian_version=$(sed -n '1s/^eglprobe (\([^)]*\)-[^-)]*).*/\1/p' debian/changelog)
 if [ -z "$cmake_version" ] || [ "$cmake_version" != "$changelog_version" ] || [ "$cmake_version" != "$debian_version" ]; then
   refuse "the version is not one: CMakeLists.txt says '$cmake_version', CHANGELOG.md '$changelog_version', debian/changelog '$debian_version'"
 fi
 version=$cmake_version
 commit=$(git rev-parse HEAD)
+deb_version=$(dpkg-parsechangelog -S Version)
 
 scripts/test.sh || refuse "the suite failed: there is no release of $commit"
 
@@ -49,11 +52,12 @@ out=$top/build/release/$version
 rm -rf "$out"
 mkdir -p "$out"
 # One .deb an architecture, with its -dbgsym: the host's builds' first, then
-# those of the root of the host's release, then the other roots'.
+# those of the root of the host's release, then the other roots'. Their
+# version is debian/changelog's.
 # shellcheck disable=SC1091 # the running system's own
 release=$(. /etc/os-release 2>/dev/null && echo "debian${VERSION_ID:-}")
 for trees in "$top/build" "$top/build/$release/root/eglprobe/build" "$top"/build/debian*/root/eglprobe/build; do
-  for deb in "$trees"/*/tests/package/eglprobe_"$version"_*.deb; do
+  for deb in "$trees"/*/tests/package/eglprobe_"$deb_version"_*.deb; do
     [ -f "$deb" ] || continue
     name=${deb##*/}
     [ ! -f "$out/$name" ] || continue
@@ -66,7 +70,10 @@ ls "$out"/eglprobe_*.deb >/dev/null 2>&1 || refuse "the suite made no .deb"
 zip=$top/build/ci-windows-x64/tests/package/eglprobe-$version-win64.zip
 [ -f "$zip" ] || refuse "the suite made no $zip"
 cp "$zip" "$out/"
-git archive --format=tar.gz --prefix="eglprobe-$version/" -o "$out/eglprobe-$version.tar.gz" "$commit"
+# The source tarball is the Debian source package's orig tarball, the
+# commit's tree (git archive).
+scripts/source-package.sh "$out" >/dev/null
+cp "$out/eglprobe_$version.orig.tar.gz" "$out/eglprobe-$version.tar.gz"
 (cd "$out" && LC_ALL=C && export LC_ALL && sha256sum -- * >SHA256SUMS)
 
 echo "Release $version of $commit, in $out:"

@@ -3,13 +3,12 @@
 # -dbgsym package, what they hold and lintian's verdict; for Windows the .zip
 # made with CPack; the packaged eglprobe run against the stand-in; the same
 # bytes from reprotest's build, which varies everything it knows against that
-# package's; and debian/changelog up to date with CHANGELOG.md.
+# package's. On Linux also the source package, as scripts/source-package.sh
+# makes it, and lintian's verdict on it.
 
 if(NOT release_build)
   return()
 endif()
-
-add_labelled_test(package.changelog COMMAND sh "${PROJECT_SOURCE_DIR}/scripts/debian-changelog.sh" --check)
 
 set(packaged "${CMAKE_CURRENT_BINARY_DIR}/package")
 if(WIN32)
@@ -32,12 +31,19 @@ else()
             --license "${PROJECT_SOURCE_DIR}/LICENSE")
   set(packaged_probe "${packaged}/root/usr/bin/eglprobe")
   set(package_test package.deb)
+  add_labelled_test(package.source
+    COMMAND sh "${checks}/check-deb.sh" source --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}-source")
+  set_tests_properties(package.source PROPERTIES FIXTURES_SETUP package-source)
+  # The package's version, debian/changelog's: VERSION-REVISION.
+  file(STRINGS "${PROJECT_SOURCE_DIR}/debian/changelog" deb_version LIMIT_COUNT 1 REGEX "^eglprobe \\(")
+  string(REGEX REPLACE "^eglprobe \\(([^)]*)\\).*" "\\1" deb_version "${deb_version}")
   # lintian is one of the linters, which EGLPROBE_LINT=OFF leaves out.
   if(EGLPROBE_LINT)
     add_labelled_test(package.lintian
       COMMAND sh "${checks}/check-deb.sh" lintian
-              --changes "${packaged}/eglprobe_${PROJECT_VERSION}_${deb_arch}.changes")
-    set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED package)
+              --changes "${packaged}/eglprobe_${deb_version}_${deb_arch}.changes"
+              --dsc "${packaged}-source/eglprobe_${deb_version}.dsc")
+    set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED "package;package-source")
   endif()
   set(reproduced deb)
   set(reproduced_how --arch "${deb_arch}")

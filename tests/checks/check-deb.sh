@@ -6,7 +6,14 @@
 #   check-deb.sh contents --source SOURCE --scratch SCRATCH --version VERSION
 #     --installed-files FILES --arch ARCH --egl LIBEGL --readelf READELF
 #     --def LIBEGL_DEF --fortified CALL --license LICENSE
-#   check-deb.sh lintian --changes CHANGES   (any tag of lintian --pedantic fails)
+#   check-deb.sh source --source SOURCE --scratch SCRATCH
+#   check-deb.sh lintian --changes CHANGES [--dsc DSC]
+#     (any tag of lintian --pedantic fails)
+# source: scripts/source-package.sh in a git repository made of a copy of the
+# sources (SCRATCH/git): from a clean tree, its orig tarball is git archive's
+# of the commit, as scripts/release.sh ships it, and a second run gives the
+# same bytes; from a tree with a change and a new file, dpkg-source -x of its
+# .dsc gives that tree. The clean tree's source package stays in SCRATCH.
 # The packages land in SCRATCH, beside the copy (SCRATCH/eglprobe), where
 # dpkg-buildpackage puts them. FILES is the comma-separated list of paths that
 # `cmake --install` puts under its prefix; LIBEGL the EGL library the build
@@ -21,14 +28,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-take_options "source scratch version installed-files arch egl readelf fortified license def changes" "$@"
+take_options "source scratch version installed-files arch egl readelf fortified license def changes dsc" "$@"
 shift "$taken"
-[ $# -eq 0 ] || usage "check-deb.sh contents|lintian --OPTION VALUE..."
+[ $# -eq 0 ] || usage "check-deb.sh contents|source|lintian --OPTION VALUE..."
 
 case $mode in
 lintian)
   need lintian lintian
   [ -f "${changes:?--changes is missing}" ] || { echo "no $changes"; exit 1; }
+  [ -z "${dsc:-}" ] || [ -f "$dsc" ] || { echo "no $dsc"; exit 1; }
   # The .changes names both packages. As root lintian says so on stderr; that
   # is not a tag. lintian decodes an absolute path with letters beyond ASCII
   # twice, and then finds no such file: the .changes is named from its folder,
@@ -36,14 +44,62 @@ lintian)
   # folder of its own in /tmp, removed at the end.
   tmp=$(mktemp -d /tmp/eglprobe-lintian.XXXXXX)
   trap 'rm -rf "$tmp"' EXIT
-  out=$(cd "$(dirname "$changes")" && TMPDIR=$tmp lintian --pedantic --info --display-experimental \
-    --fail-on error,warning,info,pedantic,experimental "$(basename "$changes")" 2>&1) || status=1
-  out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
-  [ -z "$out" ] || fail "$out"
+  # A lintian older than the package's Standards-Version (Debian 12's knows
+  # 4.6.2) calls it newer than it knows, which says nothing of the package.
+  for file in "$changes" ${dsc:+"$dsc"}; do
+    out=$(cd "$(dirname "$file")" && TMPDIR=$tmp lintian --pedantic --info --display-experimental \
+      --suppress-tags newer-standards-version \
+      --fail-on error,warning,info,pedantic,experimental "$(basename "$file")" 2>&1) || status=1
+    out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
+    [ -z "$out" ] || fail "$out"
+  done
+  exit $status
+  ;;
+source)
+  : "${source:?--source is missing}" "${scratch:?--scratch is missing}"
+  need git git
+  need dpkg-source dpkg-dev
+  rm -rf "$scratch"
+  copy=$scratch/git
+  copy_source "$source" "$copy"
+  git() { command git -C "$copy" -c user.name=eglprobe -c user.email=eglprobe@example.org "$@"; }
+  git init -q
+  git add -A
+  git commit -q -m source
+  package() { sh "$copy/scripts/source-package.sh" "$1" >"$scratch/stdout" 2>"$scratch/stderr" ||
+    { cat "$scratch/stderr"; echo "source-package.sh $1 failed"; exit 1; }; }
+  version=$(dpkg-parsechangelog -l "$copy/debian/changelog" -S Version)
+  upstream=${version%-*}
+  package "$scratch"
+  dsc=$scratch/eglprobe_$version.dsc
+  [ "$(cat "$scratch/stdout")" = "$dsc" ] || fail "printed '$(cat "$scratch/stdout")', want $dsc"
+  for file in "$dsc" "$scratch/eglprobe_$version.debian.tar.xz" "$scratch/eglprobe_$upstream.orig.tar.gz"; do
+    [ -f "$file" ] || { echo "no $file:"; ls "$scratch"; exit 1; }
+  done
+  git archive --format=tar.gz --prefix="eglprobe-$upstream/" -o "$scratch/archive.tar.gz" HEAD
+  cmp -s "$scratch/archive.tar.gz" "$scratch/eglprobe_$upstream.orig.tar.gz" ||
+    fail "the orig tarball of a clean tree is not git archive's of its commit"
+  grep -qx 'Format: 3.0 (quilt)' "$dsc" || fail "$dsc: $(grep '^Format:' "$dsc")"
+  package "$scratch/again"
+  cmp -s "$dsc" "$scratch/again/${dsc##*/}" || fail "a second run gives another source package"
+  # A change to a committed file, and a new one, reach the package (beside
+  # dpkg-source's own record of patches applied, .pc).
+  echo "# changed" >>"$copy/debian/rules"
+  echo new >"$copy/new-file"
+  package "$scratch/dirty"
+  dpkg-source -x "$scratch/dirty/${dsc##*/}" "$scratch/unpacked" >"$scratch/unpack.log" 2>&1 ||
+    { cat "$scratch/unpack.log"; echo "dpkg-source -x failed"; exit 1; }
+  (cd "$copy" && git ls-files -co --exclude-standard | LC_ALL=C sort) >"$scratch/want"
+  (cd "$scratch/unpacked" && find . -path ./.pc -prune -o -type f -print | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/have"
+  diff -u "$scratch/want" "$scratch/have" >"$scratch/files.diff" ||
+    fail "the unpacked source holds other files than the tree: $(cat "$scratch/files.diff")"
+  while IFS= read -r file; do
+    cmp -s "$copy/$file" "$scratch/unpacked/$file" || fail "the unpacked $file is not the tree's"
+  done <"$scratch/want"
   exit $status
   ;;
 contents) ;;
-*) usage "check-deb.sh contents|lintian ..." ;;
+*) usage "check-deb.sh contents|source|lintian ..." ;;
 esac
 
 : "${source:?--source is missing}" "${scratch:?--scratch is missing}" "${version:?--version is missing}"
@@ -63,15 +119,20 @@ mkdir -p "$scratch/tmp"
 (cd "$scratch/eglprobe" && umask 077 &&
   env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")) \
   >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
-deb="$scratch/eglprobe_${version}_$arch.deb"
-dbgsym="$scratch/eglprobe-dbgsym_${version}_$arch.deb"
+# The package's version is debian/changelog's, VERSION with a Debian revision.
+deb_version=$(dpkg-parsechangelog -l "$scratch/eglprobe/debian/changelog" -S Version)
+if [ "${deb_version%-*}" != "$version" ] || [ "$deb_version" = "$version" ]; then
+  fail "debian/changelog's version is $deb_version, want $version-REVISION"
+fi
+deb="$scratch/eglprobe_${deb_version}_$arch.deb"
+dbgsym="$scratch/eglprobe-dbgsym_${deb_version}_$arch.deb"
 for package in "$deb" "$dbgsym"; do
   [ -f "$package" ] || { echo "no $package:"; ls "$scratch"; exit 1; }
 done
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = eglprobe ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), want $version"
+[ "$(field Version)" = "$deb_version" ] || fail "Version: $(field Version), want $deb_version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), want $arch"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
@@ -81,12 +142,15 @@ depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | words
 [ "$depends" = "libc6 libegl1" ] || fail "Depends: $(field Depends), want libc6 and libegl1"
 
 # What an install holds, below the package's prefix, with the manual page and
-# the changelog compressed as Debian wants; all root's, in the modes of an
-# installation.
+# the changelog compressed as Debian wants, debian/changelog beside it and
+# lintian's overrides; all root's, in the modes of an installation.
 names() { dpkg-deb --fsys-tarfile "$1" | tar tf - | grep -v '/$' | words; }
 files=$(names "$deb")
-want=$(below ./usr "$installed_files" | tr ' ' '\n' |
-  sed 's|^\./usr/share/man/.*|&.gz|; s|^\./usr/share/doc/eglprobe/changelog$|&.gz|' | words)
+want=$( (below ./usr "$installed_files" | tr ' ' '\n' |
+  sed 's|^\./usr/share/man/.*|&.gz|; s|^\./usr/share/doc/eglprobe/changelog$|&.gz|'
+  echo
+  echo ./usr/share/doc/eglprobe/changelog.Debian.gz
+  echo ./usr/share/lintian/overrides/eglprobe) | words)
 [ "$files" = "$want" ] || fail "holds: $files
 want:  $want"
 check_modes "$deb"
@@ -126,8 +190,11 @@ grep -q '^License: Expat$' "$copyright" || fail "the copyright file names no Exp
 sed -n '/^Permission/,$p' "$license" | sed 's/^$/./; s/^/ /' >"$scratch/license-paragraph"
 sed -n '/^License: Expat$/,$p' "$copyright" | sed 1d | cmp -s - "$scratch/license-paragraph" ||
   fail "the copyright file does not hold the license text of $license"
-newest=$(gzip -dc "$root/usr/share/doc/eglprobe/changelog.gz" | sed -n '1s/^eglprobe (\([^)]*\)).*/\1/p')
-[ "$newest" = "$version" ] || fail "the changelog's newest release is '$newest', not $version"
+# The upstream changelog is CHANGELOG.md; the packaging's is debian/changelog.
+gzip -dc "$root/usr/share/doc/eglprobe/changelog.gz" | cmp -s - "$source/CHANGELOG.md" ||
+  fail "the changelog is not CHANGELOG.md"
+gzip -dc "$root/usr/share/doc/eglprobe/changelog.Debian.gz" | cmp -s - "$source/debian/changelog" ||
+  fail "changelog.Debian is not debian/changelog"
 
 # The binary is stripped; its symbols and debug information are in the -dbgsym
 # package, under its build ID, where gdb looks for them.
@@ -140,8 +207,8 @@ build_id=$(build_id_of "$probe")
 [ -n "$build_id" ] || fail "the packaged eglprobe has no build ID"
 debug_file=usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(echo "$build_id" | cut -c3-).debug
 [ "$(dpkg-deb --field "$dbgsym" Package)" = eglprobe-dbgsym ] || fail "$dbgsym is $(dpkg-deb --field "$dbgsym" Package)"
-[ "$(dpkg-deb --field "$dbgsym" Depends)" = "eglprobe (= $version)" ] ||
-  fail "eglprobe-dbgsym depends on '$(dpkg-deb --field "$dbgsym" Depends)', want 'eglprobe (= $version)'"
+[ "$(dpkg-deb --field "$dbgsym" Depends)" = "eglprobe (= $deb_version)" ] ||
+  fail "eglprobe-dbgsym depends on '$(dpkg-deb --field "$dbgsym" Depends)', want 'eglprobe (= $deb_version)'"
 [ "$(dpkg-deb --field "$dbgsym" Build-Ids)" = "$build_id" ] ||
   fail "eglprobe-dbgsym lists build IDs '$(dpkg-deb --field "$dbgsym" Build-Ids)', want $build_id"
 [ "$(names "$dbgsym")" = "./$debug_file ./usr/share/doc/eglprobe-dbgsym" ] ||

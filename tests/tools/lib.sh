@@ -119,14 +119,14 @@ listing() {
   esac
 }
 
-# check_modes PACKAGE: every folder and the executable 0755, every other file
-# 0644, whatever umask it was built under.
+# check_modes PACKAGE: every folder and the executable (bin/eglprobe,
+# eglprobe.exe) 0755, every other file 0644, whatever umask it was built under.
 check_modes() {
   listing "$1" | awk '
     { mode = $1; path = $NF }
     mode ~ /^d/ && mode != "drwxr-xr-x" { print "folder " path " is " mode; bad = 1 }
-    mode ~ /^-/ && path ~ /(^|\/)eglprobe(\.exe)?$/ && mode != "-rwxr-xr-x" { print path " is " mode; bad = 1 }
-    mode ~ /^-/ && path !~ /(^|\/)eglprobe(\.exe)?$/ && mode != "-rw-r--r--" { print path " is " mode; bad = 1 }
+    mode ~ /^-/ && path ~ /(^|\/)(bin\/eglprobe|eglprobe\.exe)$/ && mode != "-rwxr-xr-x" { print path " is " mode; bad = 1 }
+    mode ~ /^-/ && path !~ /(^|\/)(bin\/eglprobe|eglprobe\.exe)$/ && mode != "-rw-r--r--" { print path " is " mode; bad = 1 }
     END { exit bad }' || status=1
 }
 

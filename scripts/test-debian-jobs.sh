@@ -106,6 +106,11 @@ job() {
   return $code
 }
 
+said() {
+  echo "$1"
+  return "$2"
+}
+
 # The suites of each release, as its machines have them, and its codename.
 suites_of() {
   case $1 in
@@ -150,13 +155,14 @@ make_root() {
   mv "$new" "$tarball"
 }
 
-# not_run_if_unavailable LOG: where apt could not give the packages (unstable
-# in a transition), the job says "not run" with apt's line, status 11.
+# not_run_if_unavailable RELEASE LOG: where apt could not give unstable's
+# packages (in a transition), the job says "not run" with apt's line, status
+# 11. On a stable release the archive does not change so: there it fails.
 not_run_if_unavailable() {
-  line=$(grep -m 1 -E "^(E: )?(Unable to correct problems|.*but it is not (going to be )?installable|.* has no installation candidate|.*Unsatisfiable)" "$1" || :)
+  [ "$1" = unstable ] || return 1
+  line=$(grep -m 1 -E ' Depends: .* but .* (is not going to be installed|is not installable|is to be installed)|has no installation candidate|^E: Unable to correct problems' "$2" || :)
   [ -n "$line" ] || return 1
-  echo "not run: apt cannot give the packages: $line"
-  return 0
+  echo "not run: apt cannot give unstable's packages now: $(echo "$line" | sed 's/^ *//')"
 }
 
 # sbuild's configuration: its unpacked roots under OUT/tmp, not the system's
@@ -195,7 +201,7 @@ build() {
   code=0
   (cd "$folder" && DEB_BUILD_OPTIONS=$build_options sbuild "$@") >"$folder/eglprobe.build" 2>&1 || code=$?
   tail -n 40 "$folder/eglprobe.build"
-  [ "$code" -eq 0 ] || { not_run_if_unavailable "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
+  [ "$code" -eq 0 ] || { not_run_if_unavailable "$release" "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
   changes=$(find "$folder" -maxdepth 1 -name 'eglprobe_*_*.changes' ! -name '*_source.changes' | head -n 1)
   [ -n "$changes" ] || { echo "sbuild made no .changes in $folder"; return 1; }
   # The build-time tests ran, where the release's CMake can run them.
@@ -255,7 +261,7 @@ autopkgtest_job() {
   cat "$folder/autopkgtest/summary"
   case $code in
   0) ;;
-  *) not_run_if_unavailable "$folder/autopkgtest/log" && return 11
+  *) not_run_if_unavailable "$release" "$folder/autopkgtest/log" && return 11
     echo "autopkgtest: status $code"
     return 1 ;;
   esac
@@ -304,9 +310,22 @@ nocheck_job() {
 }
 
 for release in $releases; do
-  # Every job but the build needs what the build made: without it, each says
-  # so and fails too.
-  job "$release sbuild" build "$release" "$out/$release" || :
+  # Every job but the build needs what the build made: where the build could
+  # not run, neither can they, and they say why; where it failed, they fail.
+  code=0
+  job "$release sbuild" build "$release" "$out/$release" || code=$?
+  if [ $code -eq 11 ]; then
+    why=$(tail -n 1 "$summary" | cut -f 7)
+    set -- "$release lintian" "$release blhc" "$release autopkgtest"
+    case $release in
+    debian12 | debian13) set -- "$@" "$release piuparts" ;;
+    unstable) set -- "$@" "$release nocheck" ;;
+    esac
+    for name in "$@"; do
+      job "$name" said "not run: no build ($why)" 11 || :
+    done
+    continue
+  fi
   job "$release lintian" lintian_job "$release" || :
   job "$release blhc" blhc_job "$release" || :
   job "$release autopkgtest" autopkgtest_job "$release" || :

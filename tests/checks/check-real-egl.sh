@@ -14,7 +14,9 @@
 #                      Wayland offers no pbuffer configuration, so the answer is
 #                      the no-configuration line
 # Nothing of the caller's session may decide the outcome: its display,
-# compositor, platform and library settings are unset.
+# compositor, platform and library settings are unset, and so is the stand-in
+# libEGL's record file, without which the stand-in refuses to answer: a run
+# that reaches it in the real library's place fails.
 set -eu
 # shellcheck source=../tools/lib.sh
 . "$(dirname "$0")/../tools/lib.sh"
@@ -25,7 +27,7 @@ case_name=${1:-}
 [ "${1:-}" != -- ] || shift
 [ $# -gt 0 ] || usage "check-real-egl.sh surfaceless|x11|x11-closed-stdout|wayland [--] COMMAND..."
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH \
-  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS
+  __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS STANDIN_RECORD
 
 want_status=0 want_out='' want_err='' prefix=''
 case $case_name in
@@ -42,6 +44,9 @@ esac
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+# Mesa keeps its shader cache there, not in the home folder.
+MESA_SHADER_CACHE_DIR=$dir/mesa-shader-cache
+export MESA_SHADER_CACHE_DIR
 code=0
 # shellcheck disable=SC2086 # the wrappers, one word an argument
 EGL_PLATFORM=$platform $prefix "$@" >"$dir/out" 2>"$dir/err" </dev/null || code=$?

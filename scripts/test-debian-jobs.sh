@@ -86,24 +86,25 @@ failed=0
 # its row in the summary: 0 passed, 11 not run (its last "not run: " line
 # says why), else failed.
 job() {
-  name=$1
+  # Its own names: the jobs' functions share the shell's variables.
+  job_name=$1
   shift
-  echo "=== $name: $*"
-  log=$logs/$(echo "$name" | tr ' ' -).log
-  start=$(date +%s)
-  code=0
-  "$@" >"$log" 2>&1 || code=$?
-  cat "$log"
-  seconds=$(($(date +%s) - start))
-  note=
-  case $code in
-  0) verdict=passed ;;
-  11) verdict="not run"; note=$(sed -n 's/.*not run: //p' "$log" | tail -n 1) ;;
-  *) verdict=failed failed=1 ;;
+  echo "=== $job_name: $*"
+  job_log=$logs/$(echo "$job_name" | tr ' ' -).log
+  job_start=$(date +%s)
+  job_code=0
+  "$@" >"$job_log" 2>&1 || job_code=$?
+  cat "$job_log"
+  job_seconds=$(($(date +%s) - job_start))
+  job_note=
+  case $job_code in
+  0) job_verdict=passed ;;
+  11) job_verdict="not run"; job_note=$(sed -n 's/.*not run: //p' "$job_log" | tail -n 1) ;;
+  *) job_verdict=failed failed=1 ;;
   esac
-  printf '0\t%s\t%s\t0\t0\t%s\t%s\n' "$name" "$verdict" "$seconds" "$note" >>"$summary"
-  echo "=== $name: $verdict ($seconds s)"
-  return $code
+  printf '0\t%s\t%s\t0\t0\t%s\t%s\n' "$job_name" "$job_verdict" "$job_seconds" "$job_note" >>"$summary"
+  echo "=== $job_name: $job_verdict ($job_seconds s)"
+  return $job_code
 }
 
 said() {
@@ -270,7 +271,8 @@ autopkgtest_job() {
 }
 
 # piuparts: the .deb installed into a minimal system, removed and purged,
-# with nothing left behind. It needs real root, and mounts inside the root it
+# with nothing left behind, but debconf's own scratch folder, which Debian 13's
+# debconf leaves after installing the dependencies, whatever the package. It needs real root, and mounts inside the root it
 # unpacks: in a private mount namespace of its own.
 piuparts_job() {
   release=$1 folder=$out/$1
@@ -282,7 +284,8 @@ piuparts_job() {
   [ -n "$deb" ] || { echo "no .deb of sbuild's in $folder"; return 1; }
   make_root "$release" minbase
   set -- --basetgz="$(root_of "$release" minbase)" --distribution="$(codename "$release")" \
-    --mirror="$mirror main" --tmpdir="$out/tmp" --log-file="$folder/piuparts.log" --warn-on-debsums-errors
+    --mirror="$mirror main" --tmpdir="$out/tmp" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
+    --ignore=/var/cache/debconf/tmp.ci/
   security=$(security_of "$release")
   for suite in $(suites_of "$release" | cut -s -d ' ' -f 2-); do
     set -- "$@" --extra-repo="deb $mirror $suite main"

@@ -10,9 +10,13 @@
 #   x11-closed-stdout  the same, with standard output closed: the X connection
 #                      would take its descriptor and the report; one line on
 #                      standard error and status 1
-#   wayland            a headless weston of its own: Mesa's software path on
-#                      Wayland offers no pbuffer configuration, so the answer is
-#                      the no-configuration line
+#   wayland            a headless weston of its own: up to Mesa 25, its software
+#                      path on Wayland offers no pbuffer configuration, so the
+#                      answer is the no-configuration line; Mesa 26 offers one
+#                      (Debian's libegl-mesa0 says which Mesa this is)
+# Mesa's own log lines on standard error ("MESA-EGL: warning: ..."; Mesa 26
+# warns of Xvfb's missing DRI3) are the library's, not the probe's: they are
+# left out of what is compared.
 # Nothing of the caller's session may decide the outcome: its display,
 # compositor, platform and library settings are unset, and so is the stand-in
 # libEGL's record file, without which the stand-in refuses to answer: a run
@@ -37,8 +41,17 @@ x11-closed-stdout)
   platform=x11 want_status=1 want_err='failed to write output\n'
   prefix="sh $wrappers/session.sh xvfb sh $wrappers/with-closed.sh stdout" ;;
 wayland)
-  platform=wayland want_out='EGL: 1.5\nCould not get config for EGL display\n'
-  prefix="sh $wrappers/session.sh weston" ;;
+  platform=wayland prefix="sh $wrappers/session.sh weston"
+  mesa=$(dpkg-query -W -f '${Version}\n' libegl-mesa0 2>/dev/null | head -n 1)
+  case $mesa in
+  [0-9]*) ;;
+  *) echo "no Mesa's version: Debian's libegl-mesa0 is not installed"; exit 1 ;;
+  esac
+  if [ "${mesa%%.*}" -ge 26 ]; then
+    want_out=config
+  else
+    want_out='EGL: 1.5\nCould not get config for EGL display\n'
+  fi ;;
 *) usage "check-real-egl.sh surfaceless|x11|x11-closed-stdout|wayland [--] COMMAND..." ;;
 esac
 
@@ -49,7 +62,8 @@ MESA_SHADER_CACHE_DIR=$dir/mesa-shader-cache
 export MESA_SHADER_CACHE_DIR
 code=0
 # shellcheck disable=SC2086 # the wrappers, one word an argument
-EGL_PLATFORM=$platform $prefix "$@" >"$dir/out" 2>"$dir/err" </dev/null || code=$?
+EGL_PLATFORM=$platform $prefix "$@" >"$dir/out" 2>"$dir/all-err" </dev/null || code=$?
+grep -Ev '^MESA(-[A-Z]+)?: (warning|error): ' "$dir/all-err" >"$dir/err" || :
 
 # shown TEXT: a text with each newline spelt [LF], so that a missing or extra
 # one shows.

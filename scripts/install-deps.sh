@@ -92,15 +92,16 @@ if ! flock -n $shared 9; then
   flock -w "$timeout" $shared 9 || { echo "$me: another $me still runs after $timeout s" >&2; exit 1; }
 fi
 
-# What a set is, to apt-get build-dep and dpkg-checkbuilddeps.
+# What a set is, to apt-get build-dep and dpkg-checkbuilddeps: its profiles
+# (doc/packaging.md). Every build's tests need the suite's tools.
 profiles() {
   case $1 in
   probe) echo "-P nocheck,pkg.eglprobe.probe" ;;
-  linux) ;;
-  windows) echo "-P pkg.eglprobe.windows" ;;
+  linux) echo "-P pkg.eglprobe.suite" ;;
+  windows) echo "-P pkg.eglprobe.windows,pkg.eglprobe.suite" ;;
   roots) echo "-P nocheck,pkg.eglprobe.roots" ;;
   debian) echo "-P nocheck,pkg.eglprobe.debian" ;;
-  *) echo "-a $1 -P cross" ;;
+  *) echo "-a $1 -P cross,pkg.eglprobe.suite" ;;
   esac
 }
 # Two packages that debian/control cannot name: sudo, which reprotest varies
@@ -158,7 +159,8 @@ fetch_private() {
   out=$(LC_ALL=C private_apt update 2>&1) || { printf '%s\n' "$out" >&2; echo "$me: apt-get update failed" >&2; exit 1; }
 }
 verdict() {
-  LC_ALL=C private_apt -s build-dep -a "$1" -P cross ./ >"$state/verdict" 2>&1 && return 0
+  # shellcheck disable=SC2046 # the profile options, a word each
+  LC_ALL=C private_apt -s build-dep $(profiles "$1") ./ >"$state/verdict" 2>&1 && return 0
   line=$(sed -n '/^The following packages have unmet dependencies:$/{n;s/^ *//p;q}' "$state/verdict")
   [ -n "$line" ] || line=$(sed -n 's/^E: //p' "$state/verdict" | head -n 1)
   echo "${line:-apt-get build-dep -s failed}"

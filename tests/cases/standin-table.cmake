@@ -8,9 +8,11 @@
 
 # Rows that leave a value unwritten (version, count, handle) run under memcheck,
 # which sees a read of memory that nothing wrote even where it happens to hold
-# zero: only a native Linux build can run valgrind on the probe.
+# zero: only a native Linux build can run valgrind on the probe, and a
+# package's build (build-time) has none.
 set(memcheck OFF)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT EGLPROBE_SANITIZE)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT EGLPROBE_SANITIZE
+   AND NOT EGLPROBE_TESTS STREQUAL "build-time")
   set(memcheck ON)
   find_tool(VALGRIND "valgrind, from Debian's valgrind package" valgrind)
 endif()

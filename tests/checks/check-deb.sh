@@ -45,10 +45,12 @@ lintian)
   tmp=$(mktemp -d /tmp/eglprobe-lintian.XXXXXX)
   trap 'rm -rf "$tmp"' EXIT
   # A lintian older than the package's Standards-Version (Debian 12's knows
-  # 4.6.2) calls it newer than it knows, which says nothing of the package.
+  # 4.6.2) calls it newer than it knows, and asks for a Rules-Requires-Root
+  # field, which dpkg 1.22.13 defaults to no and newer lintians call
+  # redundant: neither says anything of the package.
   for file in "$changes" ${dsc:+"$dsc"}; do
     out=$(cd "$(dirname "$file")" && TMPDIR=$tmp lintian --pedantic --info --display-experimental \
-      --suppress-tags newer-standards-version \
+      --suppress-tags newer-standards-version,silent-on-rules-requiring-root \
       --fail-on error,warning,info,pedantic,experimental "$(basename "$file")" 2>&1) || status=1
     out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
     [ -z "$out" ] || fail "$out"

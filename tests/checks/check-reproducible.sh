@@ -44,7 +44,10 @@ case $kind in
 deb)
   : "${arch:?--arch is missing}"
   need dpkg-buildpackage dpkg-dev
-  build="${build}cd eglprobe && dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")"
+  # With nocheck, which must give the same bytes as the control's build, which
+  # ran the build-time tests: under faketime, whose preloaded library takes the
+  # lowest free descriptor, a probe started with stdout closed writes into it.
+  build="${build}cd eglprobe && DEB_BUILD_OPTIONS=\"nocheck \${DEB_BUILD_OPTIONS:-}\" dpkg-buildpackage -us -uc -b -Pnocheck $(deb_build_options "$arch")"
   artifacts='*.deb'
   kept=.
   ;;

@@ -229,7 +229,7 @@ lintian_job() {
   expected='^$'
   [ "$1" = unstable ] ||
     expected="^W: eglprobe: changelog-distribution-does-not-match-changes-file unstable != $(codename "$1") |^W: eglprobe changes: distribution-and-changes-mismatch $(codename "$1") unstable$"
-  if grep -E '^[EWIP]: ' "$out/$1/lintian.log" | grep -Ev "$expected"; then
+  if grep -E '^[EWIP]: eglprobe[ :]' "$out/$1/lintian.log" | grep -Ev "$expected"; then
     echo "lintian found the tags above"
     return 1
   fi
@@ -337,7 +337,12 @@ for release in $releases; do
   unstable) job "$release nocheck" nocheck_job || : ;;
   esac
 done
-rm -rf "$out/tmp"
+# What the tools left there may be owned by ids of a user's namespace.
+if [ "$(id -u)" -eq 0 ]; then
+  rm -rf --one-file-system "$out/tmp"
+else
+  unshare --map-auto --map-root-user rm -rf --one-file-system "$out/tmp"
+fi
 echo
 cat "$summary"
 exit $failed

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The .deb, made by dpkg-buildpackage from a copy of the source in a scratch
 # folder, as Debian builds it (and under umask 077, which must not show); what
-# it and its -dbgsym package hold; then unpacked there (SCRATCH/root) for the
-# test that runs the packaged eglprobe.
+# it and its -dbgsym package hold, and that a native build registered the
+# build-time tests alone; then unpacked there (SCRATCH/root) for the test that
+# runs the packaged eglprobe.
 #   check-deb.sh contents --source SOURCE --scratch SCRATCH --version VERSION
 #     --installed-files FILES --arch ARCH --egl LIBEGL --readelf READELF
 #     --def LIBEGL_DEF --fortified CALL --license LICENSE
@@ -44,13 +45,12 @@ lintian)
   # folder of its own in /tmp, removed at the end.
   tmp=$(mktemp -d /tmp/eglprobe-lintian.XXXXXX)
   trap 'rm -rf "$tmp"' EXIT
-  # A lintian older than the package's Standards-Version (Debian 12's knows
-  # 4.6.2) calls it newer than it knows, and asks for a Rules-Requires-Root
-  # field, which dpkg 1.22.13 defaults to no and newer lintians call
-  # redundant: neither says anything of the package.
+  # Debian 11's and 12's lintian ask for a Rules-Requires-Root field, which
+  # dpkg 1.22.13 defaults to no and unstable's lintian calls redundant (and
+  # knows no tag to override): it says nothing of the package.
   for file in "$changes" ${dsc:+"$dsc"}; do
     out=$(cd "$(dirname "$file")" && TMPDIR=$tmp lintian --pedantic --info --display-experimental \
-      --suppress-tags newer-standards-version,silent-on-rules-requiring-root \
+      --suppress-tags silent-on-rules-requiring-root \
       --fail-on error,warning,info,pedantic,experimental "$(basename "$file")" 2>&1) || status=1
     out=$(printf '%s\n' "$out" | grep -v 'running with root privileges' || :)
     [ -z "$out" ] || fail "$out"
@@ -125,6 +125,22 @@ mkdir -p "$scratch/tmp"
 deb_version=$(dpkg-parsechangelog -l "$scratch/eglprobe/debian/changelog" -S Version)
 if [ "${deb_version%-*}" != "$version" ] || [ "$deb_version" = "$version" ]; then
   fail "debian/changelog's version is $deb_version, want $version-REVISION"
+fi
+# A native build runs the build-time tests (it passed them, or it failed),
+# and only those: the stand-in table and Mesa's surfaceless platform, which
+# need no tool of the suite's. A cross build has nocheck.
+if [ -z "$(deb_build_options "$arch")" ]; then
+  set -- "$scratch"/eglprobe/obj-*/CTestTestfile.cmake
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "the package's build configured no tests"
+    exit 1
+  fi
+  tests_dir=$(dirname "$1")
+  registered() { (cd "$tests_dir" && ctest -N "$@") | sed -n 's/^Total Tests: *//p'; }
+  [ "$(registered -R '^real-egl\.surfaceless$')" = 1 ] || fail "the package's build has no real-egl.surfaceless"
+  [ "$(registered -R '^standin\.')" -gt 0 ] || fail "the package's build has no stand-in table"
+  others=$(registered -E '^(standin\..*|real-egl\.surfaceless)$')
+  [ "$others" = 0 ] || fail "the package's build registers $others tests beyond the stand-in table and surfaceless"
 fi
 deb="$scratch/eglprobe_${deb_version}_$arch.deb"
 dbgsym="$scratch/eglprobe-dbgsym_${deb_version}_$arch.deb"

@@ -80,6 +80,7 @@ fi
 logs=$out/build/logs
 summary=$logs/summary.tsv
 mkdir -p "$logs" "$out/roots" "$out/tmp"
+chmod 755 "$out/tmp"
 : >"$summary"
 failed=0
 # job NAME COMMAND...: one job, its output in jobs.log and on standard output,
@@ -151,7 +152,10 @@ make_root() {
   security=$(security_of "$release")
   [ -z "$security" ] || set -- "$@" "deb ${mirror}-security $security main"
   [ "$release" != unstable ] || set -- --aptopt='Acquire::Check-Valid-Until "false"' "$@"
-  mmdebstrap --quiet --mode=unshare --variant="$variant" --skip=output/dev "$(codename "$release")" "$new" "$@" ||
+  # Its scratch folder in OUT/tmp, which the namespace's root (a subordinate
+  # id, for a user) can enter: the run's own temporary folder is the user's
+  # alone.
+  TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare --variant="$variant" --skip=output/dev "$(codename "$release")" "$new" "$@" ||
     { rm -f "$new"; return 1; }
   mv "$new" "$tarball"
 }

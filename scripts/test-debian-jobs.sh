@@ -142,22 +142,25 @@ root_of() {
 }
 make_root() {
   tarball=$(root_of "$1" "$2")
-  [ ! -s "$tarball" ] || return 0
   new=$out/roots/new-${tarball##*/}
   release=$1 variant=$2
-  set --
+  set -- --variant="$variant" --dpkgopt=force-unsafe-io --skip=output/dev
+  [ "$release" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
+  set -- "$@" "$(codename "$release")" "$new"
   for suite in $(suites_of "$release"); do
     set -- "$@" "deb $mirror $suite main"
   done
   security=$(security_of "$release")
   [ -z "$security" ] || set -- "$@" "deb ${mirror}-security $security main"
-  [ "$release" != unstable ] || set -- --aptopt='Acquire::Check-Valid-Until "false"' "$@"
-  # Its scratch folder in OUT/tmp, which the namespace's root (a subordinate
-  # id, for a user) can enter: the run's own temporary folder is the user's
-  # alone.
-  TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare --variant="$variant" --skip=output/dev "$(codename "$release")" "$new" "$@" ||
-    { rm -f "$new"; return 1; }
+  # Made once, and again where the way it is made has changed.
+  [ ! -s "$tarball" ] || [ "$(cat "$tarball.made" 2>/dev/null)" != "$*" ] || return 0
+  # dpkg in the root does not sync each file (--dpkgopt), as on Debian's
+  # build machines: a root lives for one job. mmdebstrap's scratch folder is
+  # in OUT/tmp, which the namespace's root (a subordinate id, for a user) can
+  # enter: the run's own temporary folder is the user's alone.
+  TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; }
   mv "$new" "$tarball"
+  echo "$*" >"$tarball.made"
 }
 
 # not_run_if_unavailable RELEASE LOG: where apt could not give unstable's

@@ -180,7 +180,7 @@ config=$out/sbuild.conf
 cat >"$config" <<EOF
 \$unshare_tmpdir_template = '$out/tmp/sbuild.XXXXXXXXXX';
 \$run_lintian = 1;
-\$lintian_opts = ['--pedantic', '--display-info'];
+\$lintian_opts = ['--pedantic'];
 \$run_piuparts = 0;
 \$run_autopkgtest = 0;
 \$apt_update = 1;
@@ -196,7 +196,11 @@ build() {
   rm -rf "$folder"
   mkdir -p "$folder"
   make_root "$release" buildd
-  set -- --chroot-mode=unshare --chroot="$out/roots/$release-buildd.tar" --dist="$(codename "$release")" \
+  # The .changes names the release by its codename, and unstable so, as the
+  # changelog does.
+  dist=$(codename "$release")
+  [ "$release" != unstable ] || dist=unstable
+  set -- --chroot-mode=unshare --chroot="$out/roots/$release-buildd.tar" --dist="$dist" \
     --source --arch-any --no-arch-all --build-dir="$folder" --nolog "$dsc"
   if [ "${3:-}" = nocheck ]; then
     set -- --profiles=nocheck "$@"
@@ -221,9 +225,14 @@ build() {
 # lintian, the release's own, which sbuild ran in the build's root on the
 # .changes, listing the .dsc and the .deb files (so that the source's
 # overrides apply), with --pedantic: every tag fails but those an override
-# explains. Built for a release other than unstable, where the changelog
-# points, the .changes names that release: the two tags that say so are
-# expected there, and only there (a .changes has no overrides).
+# explains, and those that only say that the package is unstable's (a
+# .changes has no overrides, and an override of a tag that a release's lintian
+# does not know is unused elsewhere):
+# - built for another release, the .changes names that release, where the
+#   changelog names unstable;
+# - Debian 11's and 12's lintian ask for a Rules-Requires-Root field, which
+#   dpkg 1.22.13 defaults to no and later lintian calls redundant (as
+#   tests/checks/check-deb.sh has it).
 lintian_job() {
   log=$out/$1/eglprobe.build
   [ -f "$log" ] || { echo "no build log of sbuild's: $log"; return 1; }
@@ -236,6 +245,9 @@ lintian_job() {
   expected='^$'
   [ "$1" = unstable ] ||
     expected="^W: eglprobe: changelog-distribution-does-not-match-changes-file unstable != $(codename "$1") |^W: eglprobe changes: distribution-and-changes-mismatch $(codename "$1") unstable$"
+  case $1 in
+  debian11 | debian12) expected="$expected|^P: eglprobe source: silent-on-rules-requiring-root( |$)" ;;
+  esac
   if grep -E '^[EWIP]: eglprobe[ :]' "$out/$1/lintian.log" | grep -Ev "$expected"; then
     echo "lintian found the tags above"
     return 1

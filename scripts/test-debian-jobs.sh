@@ -192,7 +192,7 @@ export SBUILD_CONFIG="$config"
 # build RELEASE FOLDER [nocheck]: sbuild from the .dsc in a fresh root of
 # RELEASE, source and binaries, its output and .build log in FOLDER.
 build() {
-  release=$1 folder=$2
+  release=$1 folder=$2 mode=${3:-}
   rm -rf "$folder"
   mkdir -p "$folder"
   make_root "$release" buildd
@@ -202,7 +202,7 @@ build() {
   [ "$release" != unstable ] || dist=unstable
   set -- --chroot-mode=unshare --chroot="$out/roots/$release-buildd.tar" --dist="$dist" \
     --source --arch-any --no-arch-all --build-dir="$folder" --nolog "$dsc"
-  if [ "${3:-}" = nocheck ]; then
+  if [ "$mode" = nocheck ]; then
     set -- --profiles=nocheck "$@"
     build_options=nocheck
   else
@@ -216,9 +216,19 @@ build() {
   [ "$code" -eq 0 ] || { not_run_if_unavailable "$release" "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
   changes=$(find "$folder" -maxdepth 1 -name 'eglprobe_*_*.changes' ! -name '*_source.changes' | head -n 1)
   [ -n "$changes" ] || { echo "sbuild made no .changes in $folder"; return 1; }
-  # The build-time tests ran, where the release's CMake can run them.
-  if [ -z "$build_options" ] && grep -q '^dh_auto_test' "$folder/eglprobe.build"; then
-    grep -E '^(100% tests passed|[0-9]+% tests passed|-- The tests are left out)' "$folder/eglprobe.build" || :
+  # The build-time tests ran, where the release's CMake can run them, and
+  # with nocheck they did not.
+  tests=$(grep -E '^[0-9]+% tests passed' "$folder/eglprobe.build" || :)
+  if [ "$mode" = nocheck ]; then
+    [ -z "$tests" ] || { echo "built with nocheck, the package's build ran its tests: $tests"; return 1; }
+    echo "nocheck: no build-time tests ran"
+  else
+    # Debian 11's CMake (3.18) is the one that cannot run them.
+    if [ -z "$tests" ]; then
+      [ "$release" = debian11 ] || { echo "the package's build ran no build-time tests"; return 1; }
+      tests=$(grep -m 1 "tests need CMake" "$folder/eglprobe.build" || echo none)
+    fi
+    echo "build-time tests: $tests"
   fi
 }
 

@@ -193,8 +193,8 @@ case " $selected " in
 esac
 # Debian's jobs, each in roots of its own, take the whole run: from the start.
 jobs_out=$top/build/debian-jobs
-case " $selected " in
-*" debian-jobs "*)
+case " $in_root $selected " in
+" no "*" debian-jobs "*)
   rm -f "$jobs_out/build/logs/summary.tsv" "$jobs_out/status"
   # Its status goes to a file, which the step reads.
   # shellcheck disable=SC2016 # expanded by that shell
@@ -291,6 +291,12 @@ for step in $selected; do
       [ -f "$jobs_out/status" ] || { echo "$me: Debian's jobs ended, and gave no status"; return 1; }
       return "$(cat "$jobs_out/status")"
     }
+    # Inside a root of the tests, which cannot make the namespaces the jobs
+    # need, the host runs them.
+    if [ $in_root = yes ]; then
+      step debian-jobs said "$me: not needed: this is a root of the tests', whose host runs Debian's jobs" 10
+      continue
+    fi
     step debian-jobs debian_jobs
     nested "$jobs_out" ;;
   ownership)

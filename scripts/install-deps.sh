@@ -20,6 +20,7 @@ SET is one of
   linux    to build and test the native Linux build (the ci preset)
   windows  to build and test the Windows builds under Wine
   roots    to make the root file systems of other Debian releases
+  debian   to run Debian's jobs on the source package (sbuild, autopkgtest...)
   ARCH     to build and test one architecture's cross build, by its Debian name:
            $(cross_archs | paste -s -d ' ')
   all      all of these, every ARCH that apt can install here, and source
@@ -55,7 +56,7 @@ esac
 [ "${1:-}" != -- ] || shift
 for set in "$@"; do
   case $set in
-  probe | linux | windows | roots | all) ;;
+  probe | linux | windows | roots | debian | all) ;;
   *) is_arch "$set" || { echo "$me: no such set: '$set'" >&2; bad_usage; } ;;
   esac
 done
@@ -66,7 +67,7 @@ done
 sets=
 for set in "$@"; do
   if [ "$set" = all ]; then
-    set="windows roots linux probe $(cross_archs | paste -s -d ' ')"
+    set="windows roots debian linux probe $(cross_archs | paste -s -d ' ')"
   fi
   for one in $set; do
     case " $sets " in *" $one "*) ;; *) sets="${sets:+$sets }$one" ;; esac
@@ -99,6 +100,7 @@ profiles() {
   linux) echo "-P pkg.eglprobe.suite" ;;
   windows) echo "-P pkg.eglprobe.windows,pkg.eglprobe.suite" ;;
   roots) echo "-P nocheck,pkg.eglprobe.roots" ;;
+  debian) echo "-P nocheck,pkg.eglprobe.debian" ;;
   *) echo "-a $1 -P cross,pkg.eglprobe.suite" ;;
   esac
 }
@@ -110,7 +112,7 @@ profiles() {
 # would replace.
 named_here() {
   case $1 in
-  probe | roots) ;;
+  probe | roots | debian) ;;
   windows) echo sudo; command -v npm >/dev/null || echo npm ;;
   *) echo sudo ;;
   esac

@@ -6,11 +6,11 @@ case ${1:-} in
 --help | -h)
   [ $# -eq 1 ] || exec sh "$(dirname "$0")/test-root.sh" debian13 "$@"
   cat <<USAGE
-usage: test-debian13.sh [--deb DEB] [--] [COMMAND...]
+usage: test-debian13.sh [--] [COMMAND...]
        test-debian13.sh --remove    removes the root, whatever its state
        test-debian13.sh --help
 The same as test-root.sh debian13: the whole suite (or COMMAND) in a Debian 13
-root in build/debian13, with DEB handed in for the tests that install it.
+root in build/debian13.
 Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
 (this machine is Debian 13 already), 11 not run (this kernel allows no user
 namespaces).

@@ -31,7 +31,7 @@ keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 help() {
   cat <<EOF
-usage: $me RELEASE [--deb DEB] [--] [COMMAND...]
+usage: $me RELEASE [--] [COMMAND...]
        $me RELEASE --remove      removes the root, whatever its state
        $me --help
 RELEASE is the root's Debian release:
@@ -39,9 +39,7 @@ RELEASE is the root's Debian release:
   debian12  a Debian 12 machine of any of its architectures: bookworm and
             bookworm-updates (its security suite carries only some of them)
 COMMAND runs inside the root, from the copy of the sources; the root's own is
-'scripts/install-deps.sh && scripts/test.sh', the whole suite. DEB is a .deb
-made on this machine, handed in for the tests that install it there
-(EGLPROBE_INSTALL_DEB).
+'scripts/install-deps.sh && scripts/test.sh', the whole suite.
 Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
 (the whole suite on a machine of that release already, or inside a root these
 tests made), 11 not run (this kernel allows no user namespaces, or the command
@@ -65,21 +63,16 @@ debian13) what="Debian 13" suites="trixie trixie-updates trixie-security" versio
 *) bad_usage ;;
 esac
 shift
-deb='' remove=no
+remove=no
 while [ $# -gt 0 ]; do
   case $1 in
-  --deb) { [ $# -ge 2 ] && [ -n "$2" ]; } || bad_usage; deb=$2; shift 2 ;;
   --remove) remove=yes; shift ;;
   --) shift; break ;;
   -*) bad_usage ;;
   *) break ;;
   esac
 done
-[ $remove = no ] || { [ $# -eq 0 ] && [ -z "$deb" ]; } || bad_usage
-if [ -n "$deb" ]; then
-  [ -f "$deb" ] || die "no $deb"
-  deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
-fi
+[ $remove = no ] || [ $# -eq 0 ] || bad_usage
 
 top=$source/build/$release
 root=$top/root
@@ -246,14 +239,6 @@ if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar -C "$source" --exclude=./build -cf - . | tar -C "$root/eglprobe" -xmf -
 fi
-# The one thing handed in: the .deb, by name.
-rm -rf "$root/handed-in"
-environment=""
-if [ -n "$deb" ]; then
-  mkdir -p "$root/handed-in"
-  cp "$deb" "$root/handed-in/"
-  environment="EGLPROBE_INSTALL_DEB=/handed-in/$(basename "$deb")"
-fi
 # man-db's trigger would rebuild its cache as its own user, who no longer owns
 # that cache once the files are given back: Debian's images turn it off so.
 rm -f "$root/var/lib/man-db/auto-update"
@@ -272,8 +257,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 code=0
 # shellcheck disable=SC2016 # expanded inside the namespace
 stoppable '
-  root=$1 jobs=$2 environment=$3
-  shift 3
+  root=$1 jobs=$2
+  shift 2
   mount --rbind /dev "$root/dev"
   mount -t proc proc "$root/proc"
   mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
@@ -281,11 +266,10 @@ stoppable '
   out=$(chroot "$root" /usr/bin/env -i PATH=$path update-ca-certificates --fresh 2>&1) ||
     { echo "$out" >&2; echo "update-ca-certificates failed in the root" >&2; exit 1; }
   code=0
-  # shellcheck disable=SC2086 # one VAR=VALUE or none
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb PATH=$path CI="${CI:-}" \
     CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}" \
-    CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" $environment \
+    CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$jobs}" \
     sh -c "cd /eglprobe && exec \"\$@\"" sh "$@" || code=$?
-  exit $code' sh "$root" "$jobs" "$environment" "$@" || code=$?
+  exit $code' sh "$root" "$jobs" "$@" || code=$?
 give_back
 exit $code

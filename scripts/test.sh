@@ -22,7 +22,7 @@ arch_of() {
   dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null
 }
 need cmake cmake
-steps="ci paths $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64-clang-cl sanitize debian13 ownership"
+steps="ci paths $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64-clang-cl sanitize debian13 debian-jobs ownership"
 
 help() {
   cat <<EOF
@@ -45,6 +45,9 @@ $(cross_presets | paste -s -d ' ' | fold -s -w 50 | sed 's/ *$//; s/^/          
   sanitize                 AddressSanitizer and UndefinedBehaviorSanitizer
   debian13                 the whole suite on Debian 13, in a root file system
                            under build/ (not needed on Debian 13 itself)
+  debian-jobs              Debian's jobs on the source package, on Debian 11,
+                           12, 13 and unstable: sbuild, lintian, blhc,
+                           autopkgtest, piuparts (scripts/test-debian-jobs.sh)
   ownership                every file in build/ is the user's
 What a later step needs from the network, or a root's packages, or Mesa's
 Windows build, is made in the background from the start (build/logs/
@@ -188,6 +191,17 @@ case " $selected " in
     prepare debian13 scripts/test-debian13.sh sh -c "scripts/install-deps.sh && $windows_egls"
   fi ;;
 esac
+# Debian's jobs, each in roots of its own, take the whole run: from the start.
+jobs_out=$top/build/debian-jobs
+case " $in_root $selected " in
+" no "*" debian-jobs "*)
+  rm -f "$jobs_out/build/logs/summary.tsv" "$jobs_out/status"
+  # Its status goes to a file, which the step reads.
+  # shellcheck disable=SC2016 # expanded by that shell
+  prepare jobs sh -c 'code=0
+    { scripts/source-package.sh "$1/source" && scripts/test-debian-jobs.sh --out "$1" "$1"/source/eglprobe_*.dsc; } || code=$?
+    echo $code >"$1/status"' sh "$jobs_out" ;;
+esac
 # shellcheck disable=SC2016,SC2086 # expanded inside the root; one word an architecture
 [ -z "$deferred" ] || prepare archs scripts/test-root.sh "$release" sh -c 'scripts/install-deps.sh "$@"' sh $deferred_archs
 
@@ -263,6 +277,28 @@ for step in $selected; do
     step "$step" cmake --workflow --preset "$step" ;;
   sanitize)
     step sanitize cmake --workflow --preset sanitize ;;
+  debian-jobs)
+    # Debian's jobs, which began with the run: the step waits for them (its
+    # time is that wait), and each job on each release has its row, with its
+    # own time.
+    # shellcheck disable=SC2317 # step runs it
+    debian_jobs() {
+      # shellcheck disable=SC2154 # prepare sets it
+      while [ ! -f "$jobs_out/status" ] && kill -0 "$prepared_jobs" 2>/dev/null; do
+        sleep 2
+      done
+      cat "$logs/prepare-jobs.log"
+      [ -f "$jobs_out/status" ] || { echo "$me: Debian's jobs ended, and gave no status"; return 1; }
+      return "$(cat "$jobs_out/status")"
+    }
+    # Inside a root of the tests, which cannot make the namespaces the jobs
+    # need, the host runs them.
+    if [ $in_root = yes ]; then
+      step debian-jobs said "$me: not needed: this is a root of the tests', whose host runs Debian's jobs" 10
+      continue
+    fi
+    step debian-jobs debian_jobs
+    nested "$jobs_out" ;;
   ownership)
     # Every file that the run left in the checkout is the user's, the roots'
     # included, so that a plain rm -rf build works.

@@ -11,28 +11,29 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
 
-# Mesa's software renderer, with no display or GPU: the one a package's build
-# runs too.
-add_probe_test(real-egl.surfaceless ENV EGL_PLATFORM=surfaceless ${egl_session_unset}
-  STATUS 0 STDOUT_MATCH "${real_config}")
+# Mesa's software renderer with no display or GPU (surfaceless), the one a
+# package's build runs too; an X server of the test's own (also with stdout
+# closed, where the X connection would take its descriptor and the report);
+# and a headless weston: the check that the package's as-installed test
+# (debian/tests) runs too, which holds what each must answer.
+set(check_real_egl sh "${checks}/check-real-egl.sh")
+add_labelled_test(real-egl.surfaceless COMMAND ${check_real_egl} surfaceless --
+  ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:eglprobe>")
 if(EGLPROBE_TESTS STREQUAL "build-time")
   return()
 endif()
-add_probe_test(real-egl.x11 ENV EGL_PLATFORM=x11 ${egl_session_unset} PREFIX ${with_xvfb}
-  STATUS 0 STDOUT_MATCH "${real_config}")
-# With stdout closed, the X connection would take its descriptor and the report.
-add_probe_test(real-egl.x11-closed-stdout ENV EGL_PLATFORM=x11 ${egl_session_unset}
-  PREFIX ${with_xvfb} ${with_closed} stdout
-  STATUS 1 STDERR "failed to write output\n")
+foreach(case x11 x11-closed-stdout wayland)
+  add_labelled_test(real-egl.${case} COMMAND ${check_real_egl} ${case} --
+    ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:eglprobe>")
+endforeach()
 add_probe_test(real-egl.x11-no-server ENV EGL_PLATFORM=x11 ${egl_session_unset}
   STATUS 1 STDERR "failed to initialize EGL\n")
-# Mesa's software path on Wayland offers no pbuffer configuration: EGL works,
-# and the answer is the no-configuration line. Every build's probe is a client
-# of the host's weston, and Wayland's wire format is the byte order of the
-# machine both run on: a target of the other byte order under qemu-user (s390x,
-# big-endian, on a little-endian host) cannot talk to it, and would hang. There
-# the test is disabled, which configuration says with the reason and CTest's
-# summary lists ("Not Run (Disabled)").
+# On Wayland, every build's probe is a client of the host's weston, and
+# Wayland's wire format is the byte order of the machine both run on: a target
+# of the other byte order under qemu-user (s390x, big-endian, on a
+# little-endian host) cannot talk to it, and would hang. There the test is
+# disabled, which configuration says with the reason and CTest's summary lists
+# ("Not Run (Disabled)").
 set(wayland_skip "")
 if(CMAKE_CROSSCOMPILING)
   # The host's byte order, as the host's od reads two bytes 01 00.
@@ -50,8 +51,6 @@ if(CMAKE_CROSSCOMPILING)
     set(wayland_skip "the target is ${CMAKE_CXX_BYTE_ORDER} and the host ${host_order}: Wayland's wire format is the host's byte order, which this probe under qemu-user does not speak to the host's weston")
   endif()
 endif()
-add_probe_test(real-egl.wayland ENV EGL_PLATFORM=wayland ${egl_session_unset} PREFIX ${with_weston}
-  STATUS 0 STDOUT "EGL: 1.5\nCould not get config for EGL display\n")
 if(wayland_skip)
   message(STATUS "real-egl.wayland is disabled: ${wayland_skip}")
   set_tests_properties(real-egl.wayland PROPERTIES DISABLED TRUE)

@@ -189,14 +189,14 @@ foreach(file IN LISTS sources)
     list(APPEND fixed "${line}")
   endforeach()
 endforeach()
-file(GLOB_RECURSE tests RELATIVE "${SOURCE}" "${SOURCE}/tests/cases/*.cmake")
+file(GLOB_RECURSE tests RELATIVE "${SOURCE}" "${SOURCE}/tests/cases/*.cmake" "${SOURCE}/tests/checks/*.sh")
 foreach(file IN LISTS tests)
   file(READ "${SOURCE}/${file}" text)
   foreach(line IN LISTS fixed)
     # As a test's expected output has it: after a quote, a newline or a
-    # variable, before a newline.
+    # variable, before a newline (a shell check's in single quotes).
     string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" pattern "${line}")
-    if(text MATCHES "(\"|\\\\n|})${pattern}\\\\n")
+    if(text MATCHES "(\"|'|\\\\n|})${pattern}\\\\n")
       list(APPEND homes "${file}")
       break()
     endif()

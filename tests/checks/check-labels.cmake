@@ -1,5 +1,6 @@
 # Checks the suite's labels, from what ctest --show-only=json-v1 lists of BUILD:
-# every test that runs a probe (through probe-test.cmake) carries exactly one of
+# every test that runs a probe (through probe-test.cmake, or check-real-egl.sh
+# against the real EGL) carries exactly one of
 # standin and real-egl, standin exactly when it expects the stand-in's record;
 # and no other test carries either.
 #   cmake -DCTEST=<ctest> -DBUILD=<build folder> -DSCRATCH=<folder> -P check-labels.cmake
@@ -71,7 +72,7 @@ foreach(i RANGE ${last})
       list(APPEND kinds ${kind})
     endif()
   endforeach()
-  list(FILTER command INCLUDE REGEX "/probe-test\\.cmake$|^-DRECORD=")
+  list(FILTER command INCLUDE REGEX "/probe-test\\.cmake$|/check-real-egl\\.sh$|^-DRECORD=")
   list(LENGTH command found)
   if(found EQUAL 0)
     if(kinds)

@@ -93,11 +93,28 @@ EOS
     printf '[autolaunch]\npath=%s\n' "$dir/ready.sh" >"$dir/weston.ini"
     # The kiosk shell starts no helper clients of its own, so that nothing
     # outlives the compositor.
-    XDG_RUNTIME_DIR=$dir weston --config="$dir/weston.ini" --backend=headless-backend.so \
-      --shell=kiosk-shell.so --socket=$socket --idle-time=0 \
-      3>"$dir/ready" </dev/null >"$dir/log" 2>&1 &
-    pid=$!
-    until_ready weston
+    # Weston 9 (Debian 11) has no [autolaunch]: there its socket, once made,
+    # says that it accepts clients.
+    case $(weston --version 2>/dev/null) in
+    "weston "[0-9].*)
+      XDG_RUNTIME_DIR=$dir weston --backend=headless-backend.so --shell=kiosk-shell.so \
+        --socket=$socket --idle-time=0 </dev/null >"$dir/log" 2>&1 &
+      pid=$!
+      tries=0
+      while [ ! -S "$dir/$socket" ] && kill -0 "$pid" 2>/dev/null && [ $tries -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+      done
+      [ -S "$dir/$socket" ] || { echo "weston did not start:" >&2; cat "$dir/log" >&2; exit 1; }
+      ;;
+    *)
+      XDG_RUNTIME_DIR=$dir weston --config="$dir/weston.ini" --backend=headless-backend.so \
+        --shell=kiosk-shell.so --socket=$socket --idle-time=0 \
+        3>"$dir/ready" </dev/null >"$dir/log" 2>&1 &
+      pid=$!
+      until_ready weston
+      ;;
+    esac
   fi
   code=0
   XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY=$socket "$@" || code=$?

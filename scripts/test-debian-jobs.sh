@@ -1,0 +1,377 @@
+#!/bin/sh
+# Runs Debian's own jobs on the source package, as Debian's build machines and
+# its CI pipeline for packages run them, on each release a user runs: sbuild
+# in a fresh root (unshare mode) with the build-time tests, lintian of that
+# release on the .dsc, the .changes and the .deb, blhc on the build log,
+# autopkgtest (debian/tests) with its unshare backend, piuparts on Debian 12
+# and 13, and on unstable one more build with nocheck, whose .deb must be the
+# same, byte for byte.
+#
+# Everything lives in OUT (build/debian-jobs unless --out): roots/ the root
+# tarballs, made once with mmdebstrap and reused; RELEASE/ each release's
+# sbuild output with its .build log, lintian.log, blhc.log, autopkgtest/ and
+# piuparts.log; jobs.log each job's output; build/logs/summary.tsv a row each
+# job (as scripts/test.sh's summary has them).
+# shellcheck disable=SC2317 # the jobs' functions run through job()
+set -eu
+cd "$(dirname "$0")/.."
+top=$(pwd)
+# shellcheck source=../tests/tools/lib.sh
+. tests/tools/lib.sh
+me=test-debian-jobs.sh
+all_releases="debian11 debian12 debian13 unstable"
+mirror=http://deb.debian.org/debian
+
+help() {
+  cat <<EOF
+usage: $me [--out OUT] [--] DSC [RELEASE...]
+       $me --help
+Runs Debian's jobs on the source package DSC, in roots of each RELEASE (all
+of them, with none): $all_releases.
+Each job's row goes to OUT/build/logs/summary.tsv (OUT is build/debian-jobs).
+Exit status: 0 every job passed or could not run here (its row says why), 1
+one failed, 2 usage, 127 a tool missing.
+EOF
+}
+out=$top/build/debian-jobs
+case ${1:-} in
+--help | -h) [ $# -eq 1 ] || { help >&2; exit 2; }; help; exit 0 ;;
+esac
+take_options out "$@"
+shift "$taken"
+[ $# -ge 1 ] || { help >&2; exit 2; }
+dsc=$1
+shift
+[ -n "$dsc" ] || { help >&2; exit 2; }
+[ -f "$dsc" ] || { echo "$me: no $dsc" >&2; exit 1; }
+dsc=$(cd "$(dirname "$dsc")" && pwd)/$(basename "$dsc")
+releases=${*:-$all_releases}
+for release in $releases; do
+  case " $all_releases " in *" $release "*) ;; *) echo "$me: no such release: '$release'" >&2; help >&2; exit 2 ;; esac
+done
+for tool in sbuild:sbuild autopkgtest:autopkgtest mmdebstrap:mmdebstrap blhc:blhc newuidmap:uidmap \
+  piuparts:piuparts; do
+  need "${tool%%:*}" "${tool#*:}"
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+# The tools' output, read below, in their C words.
+LC_ALL=C
+export LC_ALL
+
+# sbuild and autopkgtest enter a user namespace even as root, which maps the
+# subordinate ids that the first line for root in /etc/subuid and /etc/subgid
+# gives: root gets one, first, where it has none, in a range no other line
+# holds.
+if [ "$(id -u)" -eq 0 ]; then
+  for file in /etc/subuid /etc/subgid; do
+    [ -f "$file" ] || : >"$file"
+    case $(head -n 1 "$file") in root:* | 0:*) continue ;; esac
+    start=$(awk -F: 'BEGIN { end = 100000 } $3 + 0 > 0 && $2 + $3 > end { end = $2 + $3 } END { print end }' "$file")
+    { echo "root:$start:65536"; grep -v '^root:' "$file" || :; } >"$file.new"
+    mv "$file.new" "$file"
+    echo "$me: $file: root:$start:65536, first"
+  done
+elif ! grep -q "^$(id -un):" /etc/subuid 2>/dev/null; then
+  echo "$me: $(id -un) has no subordinate ids in /etc/subuid, which sbuild and autopkgtest need" >&2
+  exit 1
+fi
+
+logs=$out/build/logs
+summary=$logs/summary.tsv
+mkdir -p "$logs" "$out/roots" "$out/tmp"
+chmod 755 "$out/tmp"
+: >"$summary"
+failed=0
+# job NAME COMMAND...: one job, its output in jobs.log and on standard output,
+# its row in the summary: 0 passed, 11 not run (its last "not run: " line
+# says why), else failed.
+job() {
+  # Its own names: the jobs' functions share the shell's variables.
+  job_name=$1
+  shift
+  echo "=== $job_name: $*"
+  job_log=$logs/$(echo "$job_name" | tr ' ' -).log
+  job_start=$(date +%s)
+  job_code=0
+  "$@" >"$job_log" 2>&1 || job_code=$?
+  cat "$job_log"
+  job_seconds=$(($(date +%s) - job_start))
+  job_note=
+  case $job_code in
+  0) job_verdict=passed ;;
+  11) job_verdict="not run"; job_note=$(sed -n 's/.*not run: //p' "$job_log" | tail -n 1) ;;
+  *) job_verdict=failed failed=1 ;;
+  esac
+  printf '0\t%s\t%s\t0\t0\t%s\t%s\n' "$job_name" "$job_verdict" "$job_seconds" "$job_note" >>"$summary"
+  echo "=== $job_name: $job_verdict ($job_seconds s)"
+  return $job_code
+}
+
+said() {
+  echo "$1"
+  return "$2"
+}
+
+# The suites of each release, as its machines have them, and its codename.
+suites_of() {
+  case $1 in
+  debian11) echo "bullseye bullseye-updates" ;;
+  debian12) echo "bookworm bookworm-updates" ;;
+  debian13) echo "trixie trixie-updates" ;;
+  unstable) echo "sid" ;;
+  esac
+}
+security_of() {
+  case $1 in
+  debian11) echo bullseye-security ;;
+  debian12) echo bookworm-security ;;
+  debian13) echo trixie-security ;;
+  esac
+}
+codename() { suites_of "$1" | cut -d ' ' -f 1; }
+
+# make_root RELEASE VARIANT: OUT/roots/RELEASE-VARIANT.tar, made once (as
+# .tar.gz for piuparts' minbase, which piuparts unpacks with gzip). sid's
+# Release file has expired on this archive, so its root's apt does not check.
+root_of() {
+  case $2 in
+  minbase) echo "$out/roots/$1-$2.tar.gz" ;;
+  *) echo "$out/roots/$1-$2.tar" ;;
+  esac
+}
+make_root() {
+  tarball=$(root_of "$1" "$2")
+  new=$out/roots/new-${tarball##*/}
+  release=$1 variant=$2
+  set -- --variant="$variant" --dpkgopt=force-unsafe-io --skip=output/dev
+  [ "$release" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
+  set -- "$@" "$(codename "$release")" "$new"
+  for suite in $(suites_of "$release"); do
+    set -- "$@" "deb $mirror $suite main"
+  done
+  security=$(security_of "$release")
+  [ -z "$security" ] || set -- "$@" "deb ${mirror}-security $security main"
+  # Made once, and again where the way it is made has changed.
+  [ ! -s "$tarball" ] || [ "$(cat "$tarball.made" 2>/dev/null)" != "$*" ] || return 0
+  # dpkg in the root does not sync each file (--dpkgopt), as on Debian's
+  # build machines: a root lives for one job. mmdebstrap's scratch folder is
+  # in OUT/tmp, which the namespace's root (a subordinate id, for a user) can
+  # enter: the run's own temporary folder is the user's alone.
+  TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; }
+  mv "$new" "$tarball"
+  echo "$*" >"$tarball.made"
+}
+
+# not_run_if_unavailable RELEASE LOG: where apt could not give unstable's
+# packages (in a transition), the job says "not run" with apt's line, status
+# 11. On a stable release the archive does not change so: there it fails.
+not_run_if_unavailable() {
+  [ "$1" = unstable ] || return 1
+  line=$(grep -m 1 -E ' Depends: .* but .* (is not going to be installed|is not installable|is to be installed)|has no installation candidate|^E: Unable to correct problems' "$2" || :)
+  [ -n "$line" ] || return 1
+  echo "not run: apt cannot give unstable's packages now: $(echo "$line" | sed 's/^ *//')"
+}
+
+# sbuild's configuration: its unpacked roots under OUT/tmp, not the system's
+# temporary folder; no piuparts or autopkgtest of its own (they are jobs of their
+# own here). lintian runs in the build's root: that release's lintian.
+config=$out/sbuild.conf
+cat >"$config" <<EOF
+\$unshare_tmpdir_template = '$out/tmp/sbuild.XXXXXXXXXX';
+\$run_lintian = 1;
+\$lintian_opts = ['--pedantic'];
+\$run_piuparts = 0;
+\$run_autopkgtest = 0;
+\$apt_update = 1;
+\$apt_distupgrade = 1;
+1;
+EOF
+export SBUILD_CONFIG="$config"
+
+# build RELEASE FOLDER [nocheck]: sbuild from the .dsc in a fresh root of
+# RELEASE, source and binaries, its output and .build log in FOLDER.
+build() {
+  release=$1 folder=$2 mode=${3:-}
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  make_root "$release" buildd
+  # The .changes names the release by its codename, and unstable so, as the
+  # changelog does.
+  dist=$(codename "$release")
+  [ "$release" != unstable ] || dist=unstable
+  set -- --chroot-mode=unshare --chroot="$out/roots/$release-buildd.tar" --dist="$dist" \
+    --source --arch-any --no-arch-all --build-dir="$folder" --nolog "$dsc"
+  if [ "$mode" = nocheck ]; then
+    set -- --profiles=nocheck "$@"
+    build_options=nocheck
+  else
+    build_options=
+  fi
+  # sbuild --nolog writes the log to standard output: it goes to the .build
+  # file, as sbuild's own log would.
+  code=0
+  (cd "$folder" && DEB_BUILD_OPTIONS=$build_options sbuild "$@") >"$folder/eglprobe.build" 2>&1 || code=$?
+  tail -n 40 "$folder/eglprobe.build"
+  [ "$code" -eq 0 ] || { not_run_if_unavailable "$release" "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
+  changes=$(find "$folder" -maxdepth 1 -name 'eglprobe_*_*.changes' ! -name '*_source.changes' | head -n 1)
+  [ -n "$changes" ] || { echo "sbuild made no .changes in $folder"; return 1; }
+  # The build-time tests ran, where the release's CMake can run them, and
+  # with nocheck they did not.
+  tests=$(grep -E '^[0-9]+% tests passed' "$folder/eglprobe.build" || :)
+  if [ "$mode" = nocheck ]; then
+    [ -z "$tests" ] || { echo "built with nocheck, the package's build ran its tests: $tests"; return 1; }
+    echo "nocheck: no build-time tests ran"
+  else
+    # Debian 11's CMake (3.18) is the one that cannot run them.
+    if [ -z "$tests" ]; then
+      [ "$release" = debian11 ] || { echo "the package's build ran no build-time tests"; return 1; }
+      tests=$(grep -m 1 "tests need CMake" "$folder/eglprobe.build" || echo none)
+    fi
+    echo "build-time tests: $tests"
+  fi
+}
+
+# lintian, the release's own, which sbuild ran in the build's root on the
+# .changes, listing the .dsc and the .deb files (so that the source's
+# overrides apply), with --pedantic: every tag fails but those an override
+# explains, and those that only say that the package is unstable's (a
+# .changes has no overrides, and an override of a tag that a release's lintian
+# does not know is unused elsewhere):
+# - built for another release, the .changes names that release, where the
+#   changelog names unstable;
+# - Debian 11's and 12's lintian ask for a Rules-Requires-Root field, which
+#   dpkg 1.22.13 defaults to no and later lintian calls redundant (as
+#   tests/checks/check-deb.sh has it).
+lintian_job() {
+  log=$out/$1/eglprobe.build
+  [ -f "$log" ] || { echo "no build log of sbuild's: $log"; return 1; }
+  # What lintian said, from sbuild's line before its run to the next section.
+  sed -n '/^Running lintian\.\.\.$/,/^+-----/p' "$log" | sed '$d' >"$out/$1/lintian.log"
+  cat "$out/$1/lintian.log"
+  grep -q '^Running lintian' "$out/$1/lintian.log" || { echo "lintian did not run"; return 1; }
+  ! grep -q '^E: Lintian run failed (runtime error)' "$out/$1/lintian.log" ||
+    grep -q '^[EWIP]: eglprobe' "$out/$1/lintian.log" || { echo "lintian failed to run"; return 1; }
+  expected='^$'
+  [ "$1" = unstable ] ||
+    expected="^W: eglprobe: changelog-distribution-does-not-match-changes-file unstable != $(codename "$1") |^W: eglprobe changes: distribution-and-changes-mismatch $(codename "$1") unstable$"
+  case $1 in
+  debian11 | debian12) expected="$expected|^P: eglprobe source: silent-on-rules-requiring-root( |$)" ;;
+  esac
+  if grep -E '^[EWIP]: eglprobe[ :]' "$out/$1/lintian.log" | grep -Ev "$expected"; then
+    echo "lintian found the tags above"
+    return 1
+  fi
+  echo "lintian --pedantic: no tag"
+}
+
+blhc_job() {
+  folder=$out/$1
+  # Every compiler and linker line of the log with Debian's flags, hardened in
+  # full (bindnow and PIE too).
+  blhc --all "$folder/eglprobe.build" >"$folder/blhc.log" 2>&1 || { cat "$folder/blhc.log"; return 1; }
+  cat "$folder/blhc.log"
+  [ ! -s "$folder/blhc.log" ] || { echo "blhc said the above"; return 1; }
+  echo "blhc --all: quiet"
+}
+
+# autopkgtest: debian/tests on the .changes that sbuild made (its .dsc and
+# .deb files), in a fresh testbed of the release by autopkgtest's unshare
+# backend, its packages upgraded first (-U).
+autopkgtest_job() {
+  release=$1 folder=$out/$1
+  changes=$(find "$folder" -maxdepth 1 -name 'eglprobe_*_*.changes' ! -name '*_source.changes' | head -n 1)
+  [ -n "$changes" ] || { echo "no .changes of sbuild's in $folder"; return 1; }
+  make_root "$release" buildd
+  rm -rf "$folder/autopkgtest"
+  code=0
+  autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
+    unshare --tarball="$out/roots/$release-buildd.tar" --prefix="$out/tmp/autopkgtest." || code=$?
+  [ -f "$folder/autopkgtest/summary" ] || { echo "autopkgtest gave no summary (status $code)"; return 1; }
+  cat "$folder/autopkgtest/summary"
+  case $code in
+  0) ;;
+  *) not_run_if_unavailable "$release" "$folder/autopkgtest/log" && return 11
+    echo "autopkgtest: status $code"
+    return 1 ;;
+  esac
+  # Never a pass with no test run.
+  grep -q ' PASS' "$folder/autopkgtest/summary" || { echo "autopkgtest ran no test"; return 1; }
+}
+
+# piuparts: the .deb installed into a minimal system, removed and purged,
+# with nothing left behind, but debconf's own scratch folder, which Debian 13's
+# debconf leaves after installing the dependencies, whatever the package. It needs real root, and mounts inside the root it
+# unpacks: in a private mount namespace of its own.
+piuparts_job() {
+  release=$1 folder=$out/$1
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "not run: piuparts needs real root, and this run is $(id -un)'s"
+    return 11
+  fi
+  deb=$(find "$folder" -maxdepth 1 -name 'eglprobe_*.deb' | head -n 1)
+  [ -n "$deb" ] || { echo "no .deb of sbuild's in $folder"; return 1; }
+  make_root "$release" minbase
+  set -- --basetgz="$(root_of "$release" minbase)" --distribution="$(codename "$release")" \
+    --mirror="$mirror main" --tmpdir="$out/tmp" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
+    --ignore=/var/cache/debconf/tmp.ci/
+  security=$(security_of "$release")
+  for suite in $(suites_of "$release" | cut -s -d ' ' -f 2-); do
+    set -- "$@" --extra-repo="deb $mirror $suite main"
+  done
+  [ -z "$security" ] || set -- "$@" --extra-repo="deb ${mirror}-security $security main"
+  rm -f "$folder/piuparts.log"
+  unshare --mount --propagation private piuparts "$@" "$deb" >/dev/null 2>&1 || {
+    tail -n 60 "$folder/piuparts.log"
+    return 1
+  }
+  tail -n 3 "$folder/piuparts.log"
+}
+
+# nocheck: unstable once more with DEB_BUILD_OPTIONS=nocheck and the nocheck
+# profile; its .deb must be the one the build with its tests made.
+nocheck_job() {
+  folder=$out/unstable
+  build unstable "$out/unstable-nocheck" nocheck || return $?
+  for deb in "$folder"/eglprobe*.deb; do
+    [ -f "$deb" ] || { echo "no .deb in $folder"; return 1; }
+    other=$out/unstable-nocheck/${deb##*/}
+    cmp "$deb" "$other" || { echo "$other differs from $deb"; return 1; }
+    echo "byte-identical: ${deb##*/}"
+  done
+}
+
+for release in $releases; do
+  # Every job but the build needs what the build made: where the build could
+  # not run, neither can they, and they say why; where it failed, they fail.
+  code=0
+  job "$release sbuild" build "$release" "$out/$release" || code=$?
+  if [ $code -eq 11 ]; then
+    why=$(tail -n 1 "$summary" | cut -f 7)
+    set -- "$release lintian" "$release blhc" "$release autopkgtest"
+    case $release in
+    debian12 | debian13) set -- "$@" "$release piuparts" ;;
+    unstable) set -- "$@" "$release nocheck" ;;
+    esac
+    for name in "$@"; do
+      job "$name" said "not run: no build ($why)" 11 || :
+    done
+    continue
+  fi
+  job "$release lintian" lintian_job "$release" || :
+  job "$release blhc" blhc_job "$release" || :
+  job "$release autopkgtest" autopkgtest_job "$release" || :
+  case $release in
+  debian12 | debian13) job "$release piuparts" piuparts_job "$release" || : ;;
+  unstable) job "$release nocheck" nocheck_job || : ;;
+  esac
+done
+# What the tools left there may be owned by ids of a user's namespace.
+if [ "$(id -u)" -eq 0 ]; then
+  rm -rf --one-file-system "$out/tmp"
+else
+  unshare --map-auto --map-root-user rm -rf --one-file-system "$out/tmp"
+fi
+echo
+cat "$summary"
+exit $failed

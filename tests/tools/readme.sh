@@ -219,7 +219,13 @@ while IFS="$tab" read -r n kind where destdir; do
   fi
 done <"$plan/runs"
 
-[ -z "$wineserver" ] || "$wineserver" -k 2>/dev/null || :
+if [ -n "$wineserver" ]; then
+  "$wineserver" -k 2>/dev/null || :
+  "$wineserver" -w 2>/dev/null || :
+  # The prefix that the blocks' Wine made in the test's home: some 700 MB, of
+  # no use once they ran.
+  rm -rf --one-file-system "$tree/home/.wine"
+fi
 # What the runs leave in the temporary and runtime folders is left behind on a
 # user's machine too; but for what tools leave there whatever the README says:
 # the empty cc* files of MinGW-w64's binutils (windres, dlltool), and Wine 8's

@@ -13,8 +13,9 @@ me=under-load.sh
 
 help() {
   cat <<EOF
-usage: $me [--runs N] [--cores LIST] [--load KIND]... [--beside COMMAND]
-                     [--keep FOLDER] [--out FOLDER] [--] COMMAND [ARG...]
+usage: $me [--runs N] [--cores LIST] [--load KIND]...
+                     [--beside COMMAND] [--keep FOLDER] [--out FOLDER]
+                     [--] COMMAND [ARG...]
        $me --help
 Runs COMMAND N times (10 by default), one run after another, each pinned to
 the CPUs in LIST (taskset -c; all of them by default), with the load of each
@@ -62,7 +63,7 @@ done
 need taskset util-linux
 [ -n "$cores" ] || cores=0-$(($(nproc) - 1))
 # The CPUs as taskset reads them: a bad list fails here, before anything runs.
-taskset -c "$cores" true 2>/dev/null || { echo "$me: taskset cannot pin to CPUs '$cores'" >&2; exit 2; }
+taskset -c "$cores" true 2>/dev/null || { echo "$me: taskset cannot pin to CPUs '$cores'" >&2; help >&2; exit 2; }
 count=$(taskset -c "$cores" nproc)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)

@@ -427,7 +427,7 @@ if(problems AND DEFINED ENV{WINEPREFIX})
       "${DIR}/wine-account" ${command}
     INPUT_FILE /dev/null OUTPUT_VARIABLE account ERROR_VARIABLE account TIMEOUT 100)
   string(STRIP "${account}" account)
-  string(REPLACE "\n" "\n  " account "\n  ${account}")
+  string(REPLACE "\n" "\n  " account "\n${account}")
 endif()
 
 if(problems)

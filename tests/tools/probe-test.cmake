@@ -379,7 +379,13 @@ set(out "${DIR}/stdout")
 if(DEFINED STDOUT_TO)
   set(out "${STDOUT_TO}")
 endif()
-execute_process(COMMAND ${command} WORKING_DIRECTORY "${DIR}"
+# Under Wine, the run (and every process it starts, which inherit it) has the
+# host's address-space randomization off: ../wrappers/session.sh says why.
+set(layout "")
+if(DEFINED ENV{WINEPREFIX})
+  set(layout setarch -R)
+endif()
+execute_process(COMMAND ${layout} ${command} WORKING_DIRECTORY "${DIR}"
   INPUT_FILE /dev/null OUTPUT_FILE "${out}" ERROR_FILE "${DIR}/stderr" RESULT_VARIABLE status)
 
 if(NOT status STREQUAL STATUS)
@@ -423,7 +429,7 @@ endif()
 # in DIR/wine-account; the verdict stays the first run's.
 set(account "")
 if(problems AND DEFINED ENV{WINEPREFIX})
-  execute_process(COMMAND sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine-account
+  execute_process(COMMAND ${layout} sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine-account
       "${DIR}/wine-account" ${command}
     INPUT_FILE /dev/null OUTPUT_VARIABLE account ERROR_VARIABLE account TIMEOUT 100)
   string(STRIP "${account}" account)

@@ -121,6 +121,7 @@ in_wine() {
   : "${WINEPREFIX:?WINEPREFIX is not set}"
   need "$wine" wine64
   need "$wineserver" wine64
+  need setarch util-linux
   case $action in
   start) wine_start ;;
   stop) wine_end ;;
@@ -135,6 +136,15 @@ in_wine() {
   *) usage "session.sh wine start|stop|run --wine WINE --wineserver WINESERVER [-- COMMAND...]" ;;
   esac
 }
+# Wine runs with the host's address-space randomization off (setarch -R), in
+# the session's first program and so in the processes it starts, which inherit
+# it, as the rows' runner does for theirs. Debian's wine64 loader is not
+# position-independent and has no preloader: the kernel puts its heap anywhere
+# in up to a gigabyte above it (Debian 12's and later kernels), now and then
+# over the address where Wine must map Windows' shared user data, 0x7ffe0000. Wine then exits with status 1 before the program runs,
+# saying so only in an err: line ("failed to map the shared user data:
+# c0000018"), which WINEDEBUG=-all silences. Unrandomized, the heap starts
+# right after the loader.
 # Wine's services outlive the command that starts them and keep its output
 # open, so that output goes to a file: a pipe would stay open as long as they do.
 # A prefix that start makes (the mark in it says so) is removed by stop, and by
@@ -156,7 +166,7 @@ wine_start() {
   # a second services.exe, whose drivers come up while the first rows run.
   # A Wine that cannot start a Windows program fails here, once, and clearly.
   code=0
-  "$wine" cmd /c exit 7 </dev/null >"$log" 2>&1 || code=$?
+  setarch -R "$wine" cmd /c exit 7 </dev/null >"$log" 2>&1 || code=$?
   [ $code -eq 7 ] || { echo "wine cmd /c exit 7 gave $code, not 7:" >&2; cat "$log" >&2; exit 1; }
   # Wine waits for the boot five minutes at most, which a fresh prefix on a
   # busy machine can take: the boot is done once no wineboot of the session's

@@ -233,6 +233,19 @@ if(WIN32)
   endforeach()
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+  # A row whose Wine cannot start (its prefix a file, not a folder) fails with
+  # Wine's own account of it beside its output, named in the failure, and
+  # Wine's reason in it. The probe never runs: the runner is named without its
+  # folder, from which it runs.
+  set(broken "${CMAKE_CURRENT_BINARY_DIR}/probe/wine.account")
+  add_labelled_test(wine.account
+    COMMAND sh -c "mkdir -p \"$0\" && : >\"$0/prefix-file\" && exec \"$@\"" "${broken}"
+            "${CMAKE_COMMAND}" "-DDIR=${broken}/row" -DSTATUS=0 -DSTDOUT= -DSTDERR=
+            "-DPROBE=$<TARGET_FILE:eglprobe>" "-DCOMMAND=${WINE64} $PROBE" -P probe-test.cmake
+    WORKING_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}")
+  set_tests_properties(wine.account PROPERTIES
+    ENVIRONMENT_MODIFICATION "${_eglprobe_wine_environment};WINEPREFIX=set:${broken}/prefix-file"
+    PASS_REGULAR_EXPRESSION "Wine's account: [^\n]*/row/wine-account/wine\\.log, [^\n]*: status 1\n.*\n +the programs Wine started, and its errors [^\n]*\n +wine: cannot use directory [^\n]*prefix-file : Not a directory")
 endif()
 
 endblock()
@@ -366,7 +379,13 @@ set(out "${DIR}/stdout")
 if(DEFINED STDOUT_TO)
   set(out "${STDOUT_TO}")
 endif()
-execute_process(COMMAND ${command} WORKING_DIRECTORY "${DIR}"
+# Under Wine, the run (and every process it starts, which inherit it) has the
+# host's address-space randomization off: ../wrappers/session.sh says why.
+set(layout "")
+if(DEFINED ENV{WINEPREFIX})
+  set(layout setarch -R)
+endif()
+execute_process(COMMAND ${layout} ${command} WORKING_DIRECTORY "${DIR}"
   INPUT_FILE /dev/null OUTPUT_FILE "${out}" ERROR_FILE "${DIR}/stderr" RESULT_VARIABLE status)
 
 if(NOT status STREQUAL STATUS)
@@ -405,6 +424,18 @@ elseif(EXISTS "${DIR}/record")
   string(APPEND problems "\n  record: written; the probe ran against the stand-in, not a real EGL")
 endif()
 
+# Under Wine, whose messages are off (they would go to the probe's stderr), a
+# failed run gets Wine's own account of the same command beside its output,
+# in DIR/wine-account; the verdict stays the first run's.
+set(account "")
+if(problems AND DEFINED ENV{WINEPREFIX})
+  execute_process(COMMAND ${layout} sh "${CMAKE_CURRENT_LIST_DIR}/../wrappers/session.sh" wine-account
+      "${DIR}/wine-account" ${command}
+    INPUT_FILE /dev/null OUTPUT_VARIABLE account ERROR_VARIABLE account TIMEOUT 100)
+  string(STRIP "${account}" account)
+  string(REPLACE "\n" "\n  " account "\n${account}")
+endif()
+
 if(problems)
-  message(FATAL_ERROR "${COMMAND}\n  in ${DIR}, which keeps its stdout, stderr and any record:${problems}")
+  message(FATAL_ERROR "${COMMAND}\n  in ${DIR}, which keeps its stdout, stderr and any record:${problems}${account}")
 endif()

@@ -105,6 +105,14 @@ user_shell() {
   PATH="${path:+$path:}$tree/staged/usr/local/bin:$PATH"
 }
 
+# Where the blocks or the transcript run Wine, with the host's address-space
+# randomization off, as the suite runs it (../wrappers/session.sh says why).
+layout=''
+if [ "$mode" = console ] || [ -n "$wineserver" ]; then
+  need setarch util-linux
+  layout='setarch -R'
+fi
+
 # The copy of the source that the blocks run in, as a fresh checkout has it.
 work=$tree/eglprobe
 
@@ -161,7 +169,7 @@ while IFS="$tab" read -r n kind where destdir; do
     case $word in *.exe) ;; *) word=$word.exe ;; esac
     code=0
     # shellcheck disable=SC2086 # the transcript's arguments, one word each
-    (cd "$folder" && exec "$@" "$word" $arguments) </dev/null >"$state.out" 2>&1 || code=$?
+    (cd "$folder" && exec setarch -R "$@" "$word" $arguments) </dev/null >"$state.out" 2>&1 || code=$?
     echo "$where: ran '$command' in $folder (status $code)"
     # A console shows no CR.
     tr -d '\r' <"$state.out" >"$state.shown"
@@ -187,9 +195,9 @@ while IFS="$tab" read -r n kind where destdir; do
   : >"$state.jobs"
   code=0
   if [ "$destdir" = DESTDIR ]; then
-    (cd "$work" && DESTDIR=$tree/staged exec sh "$state.run") </dev/null >"$state.out" 2>&1 || code=$?
+    (cd "$work" && DESTDIR=$tree/staged exec $layout sh "$state.run") </dev/null >"$state.out" 2>&1 || code=$?
   else
-    (cd "$work" && exec sh "$state.run") </dev/null >"$state.out" 2>&1 || code=$?
+    (cd "$work" && exec $layout sh "$state.run") </dev/null >"$state.out" 2>&1 || code=$?
   fi
   sed 's/\r$//' "$state.out" >"$state.shown"
   while read -r pid; do
@@ -219,7 +227,13 @@ while IFS="$tab" read -r n kind where destdir; do
   fi
 done <"$plan/runs"
 
-[ -z "$wineserver" ] || "$wineserver" -k 2>/dev/null || :
+if [ -n "$wineserver" ]; then
+  "$wineserver" -k 2>/dev/null || :
+  "$wineserver" -w 2>/dev/null || :
+  # The prefix that the blocks' Wine made in the test's home: some 700 MB, of
+  # no use once they ran.
+  rm -rf --one-file-system "$tree/home/.wine"
+fi
 # What the runs leave in the temporary and runtime folders is left behind on a
 # user's machine too; but for what tools leave there whatever the README says:
 # the empty cc* files of MinGW-w64's binutils (windres, dlltool), and Wine 8's

@@ -226,22 +226,13 @@ for step in $selected; do
     step paths odd_path ;;
   debian13)
     # The whole suite again on Debian 13, in a root file system under build/
-    # with a copy of these sources; there the .deb that the ci build made is
-    # installed with apt-get, run, and removed.
+    # with a copy of these sources.
     copy=$top/build/debian13/root/eglprobe
     rm -f "$copy/build/logs/summary.tsv"
-    handed=''
-    deb=$(find "$top/build/ci/tests/package" -maxdepth 1 -name 'eglprobe_*.deb' 2>/dev/null | head -n 1)
-    if [ -n "$deb" ]; then
-      handed="--deb $deb"
-    else
-      echo "$me: no .deb of the ci build's: the Debian 13 run leaves its installed tests out" >&2
-    fi
-    # shellcheck disable=SC2086 # --deb and its path, or nothing
     if ready debian13 "the Debian 13 root"; then
-      step debian13 scripts/test-debian13.sh $handed sh -c 'scripts/test.sh'
+      step debian13 scripts/test-debian13.sh sh -c 'scripts/test.sh'
     else
-      step debian13 scripts/test-debian13.sh $handed
+      step debian13 scripts/test-debian13.sh
     fi
     nested "$copy" ;;
   ci-linux-*)

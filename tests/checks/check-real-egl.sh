@@ -33,15 +33,20 @@ case_name=${1:-}
 unset DISPLAY WAYLAND_DISPLAY XDG_RUNTIME_DIR EGL_PLATFORM LD_LIBRARY_PATH \
   __EGL_VENDOR_LIBRARY_FILENAMES __EGL_VENDOR_LIBRARY_DIRS STANDIN_RECORD
 
-want_status=0 want_out='' want_err='' prefix=''
+# The session each case runs in (the wrappers' paths may hold spaces).
+in_session() { "$@"; }
+want_status=0 want_out='' want_err=''
 case $case_name in
 surfaceless) platform=surfaceless want_out=config ;;
-x11) platform=x11 want_out=config prefix="sh $wrappers/session.sh xvfb" ;;
+x11)
+  platform=x11 want_out=config
+  in_session() { sh "$wrappers/session.sh" xvfb "$@"; } ;;
 x11-closed-stdout)
   platform=x11 want_status=1 want_err='failed to write output\n'
-  prefix="sh $wrappers/session.sh xvfb sh $wrappers/with-closed.sh stdout" ;;
+  in_session() { sh "$wrappers/session.sh" xvfb sh "$wrappers/with-closed.sh" stdout "$@"; } ;;
 wayland)
-  platform=wayland prefix="sh $wrappers/session.sh weston"
+  platform=wayland
+  in_session() { sh "$wrappers/session.sh" weston "$@"; }
   mesa=$(dpkg-query -W -f '${Version}\n' libegl-mesa0 2>/dev/null | head -n 1)
   case $mesa in
   [0-9]*) ;;
@@ -61,8 +66,9 @@ trap 'rm -rf "$dir"' EXIT
 MESA_SHADER_CACHE_DIR=$dir/mesa-shader-cache
 export MESA_SHADER_CACHE_DIR
 code=0
-# shellcheck disable=SC2086 # the wrappers, one word an argument
-EGL_PLATFORM=$platform $prefix "$@" >"$dir/out" 2>"$dir/all-err" </dev/null || code=$?
+EGL_PLATFORM=$platform
+export EGL_PLATFORM
+in_session "$@" >"$dir/out" 2>"$dir/all-err" </dev/null || code=$?
 grep -Ev '^MESA(-[A-Z]+)?: (warning|error): ' "$dir/all-err" >"$dir/err" || :
 
 # shown TEXT: a text with each newline spelt [LF], so that a missing or extra

@@ -42,9 +42,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_b
   # The user's build and install, then the contributor's of the same build.
   readme_run(quick-start "README.md CONTRIBUTING.md doc/builds.md doc/suite.md")
   # dpkg-buildpackage, and in the Debian 13 root apt-get installing and removing
-  # what it made: after the installed tests, which install the same package.
+  # what it made.
   readme_run(packages doc/builds.md)
-  set_tests_properties(readme.packages PROPERTIES DEPENDS installed.apt-remove)
   # apt-get, in the Debian 13 root, one at a time.
   set_tests_properties(readme.quick-start readme.packages PROPERTIES RESOURCE_LOCK apt)
   # The manual page's examples call the eglprobe this build made.

@@ -201,6 +201,16 @@ wine_stop() {
 }
 wine_end() {
   wine_stop
+  # Debian's Wine 8 keeps its server's socket folder in TMPDIR, in a
+  # wine-XXXXXX of its own, named by the prefix's device and inode, and leaves
+  # it when the server ends: it goes with the session.
+  server=$(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null | awk '{ printf "server-%x-%x", $1, $2 }')
+  for folder in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
+    if [ -n "$server" ] && [ -d "$folder" ] && [ -O "$folder" ]; then
+      rm -rf "$folder"
+      rmdir "${folder%/*}" 2>/dev/null || :
+    fi
+  done
   [ ! -f "$WINEPREFIX/.made-by-session" ] || rm -rf --one-file-system "$WINEPREFIX"
 }
 # The processes of WINEPREFIX's session, one a line (pid, seconds, state,

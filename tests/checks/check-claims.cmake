@@ -92,28 +92,8 @@ compare("doc/suite.md's steps" "${documented}" "${steps}")
 
 # --- the labels, and readme.messages' documents ------------------------------------
 
-# ctest rewrites the record of its last run even for --show-only: it lists a
-# copy of BUILD's test files, as check-labels.cmake does.
-function(copy_test_files from to)
-  if(NOT EXISTS "${from}/CTestTestfile.cmake")
-    return()
-  endif()
-  file(MAKE_DIRECTORY "${to}")
-  file(COPY_FILE "${from}/CTestTestfile.cmake" "${to}/CTestTestfile.cmake")
-  file(STRINGS "${from}/CTestTestfile.cmake" folders ENCODING UTF-8 REGEX "^subdirs\\(\"[^\"/][^\"]*\"\\)$")
-  foreach(line IN LISTS folders)
-    string(REGEX REPLACE "^subdirs\\(\"(.*)\"\\)$" "\\1" folder "${line}")
-    copy_test_files("${from}/${folder}" "${to}/${folder}")
-  endforeach()
-endfunction()
-file(REMOVE_RECURSE "${SCRATCH}")
-copy_test_files("${BUILD}" "${SCRATCH}")
-execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${SCRATCH}"
-  OUTPUT_VARIABLE json RESULT_VARIABLE result)
-file(REMOVE_RECURSE "${SCRATCH}")
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "ctest --show-only=json-v1 of ${BUILD}'s tests failed: ${result}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/show-tests.cmake")
+show_tests(json)
 
 set(labels "")
 set(quoting "")

@@ -4,35 +4,13 @@
 # standin and real-egl, standin exactly when it expects the stand-in's record;
 # and no other test carries either.
 #   cmake -DCTEST=<ctest> -DBUILD=<build folder> -DSCRATCH=<folder> -P check-labels.cmake
-# ctest rewrites the record of its last run (Testing/Temporary/LastTest.log) in
-# the tree it lists, even for --show-only: it lists a copy of BUILD's test
-# files in SCRATCH, so that BUILD's record stays that of the run this test is
-# part of.
+# SCRATCH holds a copy of BUILD's test files while ctest lists them
+# (show-tests.cmake says why).
 
 cmake_minimum_required(VERSION 3.25)
 
-# copy_test_files(<from> <to>): the CTestTestfile.cmake of <from> and of each
-# folder it names in subdirs(), in the same places below <to>.
-function(copy_test_files from to)
-  if(NOT EXISTS "${from}/CTestTestfile.cmake")
-    return()
-  endif()
-  file(MAKE_DIRECTORY "${to}")
-  file(COPY_FILE "${from}/CTestTestfile.cmake" "${to}/CTestTestfile.cmake")
-  file(STRINGS "${from}/CTestTestfile.cmake" folders ENCODING UTF-8 REGEX "^subdirs\\(\"[^\"/][^\"]*\"\\)$")
-  foreach(line IN LISTS folders)
-    string(REGEX REPLACE "^subdirs\\(\"(.*)\"\\)$" "\\1" folder "${line}")
-    copy_test_files("${from}/${folder}" "${to}/${folder}")
-  endforeach()
-endfunction()
-file(REMOVE_RECURSE "${SCRATCH}")
-copy_test_files("${BUILD}" "${SCRATCH}")
-
-execute_process(COMMAND "${CTEST}" --show-only=json-v1 WORKING_DIRECTORY "${SCRATCH}"
-  OUTPUT_VARIABLE json RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "ctest --show-only=json-v1 of ${BUILD}'s tests failed: ${result}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/show-tests.cmake")
+show_tests(json)
 
 set(problems "")
 set(probe_tests 0)

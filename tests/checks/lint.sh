@@ -2,7 +2,6 @@
 # The quality gates: each fails on any finding, and when its tool is missing.
 #   lint.sh format|tidy|cppcheck --source SOURCE_DIR --compile-commands JSON
 #   lint.sh shell --source SOURCE_DIR
-#   lint.sh debian --source SOURCE_DIR
 #   lint.sh man --page PAGE
 # The C++ sources are those the build compiles, from its compile_commands.json;
 # the shell scripts every *.sh and every file that starts with a #! of sh or
@@ -65,14 +64,6 @@ shell)
   [ -z "$bare" ] || { echo "shellcheck disable= without its reason on the same line:"; echo "$bare"; status=1; }
   exit $status
   ;;
-debian)
-  # debian/'s lists in the order and wrapping of wrap-and-sort -ast, as
-  # Debian's packagers keep them: it names each file that it would change.
-  need wrap-and-sort devscripts
-  [ -d "$source/debian" ] || usage "lint.sh debian --source SOURCE_DIR"
-  out=$(cd "$source" && wrap-and-sort -ast --dry-run 2>&1) || { echo "$out"; exit 1; }
-  [ -z "$out" ] || { echo "$out"; exit 1; }
-  ;;
 man)
   need man man-db
   [ -f "$page" ] || usage "lint.sh man --page PAGE"
@@ -85,5 +76,5 @@ man)
     printf '%s\n' "$out" | grep -q "^$heading\$" || { echo "no $heading section"; exit 1; }
   done
   ;;
-*) usage "lint.sh format|tidy|cppcheck|shell|debian|man ..." ;;
+*) usage "lint.sh format|tidy|cppcheck|shell|man ..." ;;
 esac

@@ -16,9 +16,9 @@
 # ninja-build, python3-mako, bison, flex, dpkg-dev, patch and g++-mingw-w64-x86-64;
 # for Mesa 25.0 python3-yaml as well.
 set -eu
-# need, missing and usage, as the test tools say it.
-# shellcheck source=../tests/tools/lib.sh
-. "$(dirname "$0")/../tests/tools/lib.sh"
+# need, missing and usage (lib.sh).
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 take_folder build-mesa-windows.sh "Builds Mesa's EGL for 64-bit Windows from Debian's mesa source package, and
 leaves the DLLs that go beside eglprobe.exe in FOLDER/bin." "$@"

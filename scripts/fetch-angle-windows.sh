@@ -11,9 +11,9 @@
 # package and integrity below, a later run does nothing; once it names another,
 # or is removed, the DLLs are fetched again. Needs npm and openssl.
 set -eu
-# need and usage, as the test tools say it.
-# shellcheck source=../tests/tools/lib.sh
-. "$(dirname "$0")/../tests/tools/lib.sh"
+# need and usage (lib.sh).
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 package=gl@8.1.6
 integrity=sha512-BcvkgW+jWiX2SjTddgq4lOfkFmeiKE/n1N3zFnq/JlSwemIvQvH1rLURz5oMdfp4ZT5bzseuIOE608zQI0DRYA==

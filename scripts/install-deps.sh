@@ -4,9 +4,9 @@
 # set's build profiles (and -a for an architecture's cross build).
 set -eu
 cd "$(dirname "$0")/.."
-# need, missing and usage's status, as the test tools say it.
-# shellcheck source=../tests/tools/lib.sh
-. tests/tools/lib.sh
+# need, missing and usage's status (lib.sh).
+# shellcheck source=lib.sh
+. scripts/lib.sh
 me=install-deps.sh
 
 help() {

@@ -7,9 +7,9 @@
 # where it is inside the tree, is left out of the tarball.
 set -eu
 me=source-package.sh
-# need, take_folder and usage's status, as the test tools say them.
-# shellcheck source=../tests/tools/lib.sh
-. "$(dirname "$0")/../tests/tools/lib.sh"
+# need, take_folder and usage's status (lib.sh).
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
 take_folder "$me" "makes the source package of the working tree (with uncommitted changes and
 files git does not ignore) in FOLDER: eglprobe_UPSTREAM.orig.tar.gz, the tree
@@ -31,12 +31,9 @@ export LC_ALL
 # The checkout's own repository, not one that a copy of it lies in.
 prefix=$(git rev-parse --show-prefix 2>/dev/null) || refuse "$top is not a git checkout: the tarball is git's archive"
 [ -z "$prefix" ] || refuse "$top is not a git checkout, but a folder ($prefix) of another one"
-version=$(dpkg-parsechangelog -S Version)
+version=$(package_version .)
 upstream=${version%-*}
 [ "$upstream" != "$version" ] || refuse "debian/changelog's version, $version, has no Debian revision"
-cmake_version=$(sed -n '/^project(eglprobe$/,/)/s/^ *VERSION \([^ ]*\)$/\1/p' CMakeLists.txt)
-[ "$upstream" = "$cmake_version" ] ||
-  refuse "debian/changelog's upstream version is '$upstream', CMakeLists.txt's '$cmake_version'"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/eglprobe-source.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT

@@ -16,11 +16,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
-# shellcheck source=../tests/tools/lib.sh
-. tests/tools/lib.sh
+# shellcheck source=lib.sh
+. scripts/lib.sh
 me=test-debian-jobs.sh
 all_releases="debian11 debian12 debian13 unstable"
-mirror=http://deb.debian.org/debian
 
 help() {
   cat <<EOF
@@ -108,29 +107,6 @@ job() {
   return $job_code
 }
 
-said() {
-  echo "$1"
-  return "$2"
-}
-
-# The suites of each release, as its machines have them, and its codename.
-suites_of() {
-  case $1 in
-  debian11) echo "bullseye bullseye-updates" ;;
-  debian12) echo "bookworm bookworm-updates" ;;
-  debian13) echo "trixie trixie-updates" ;;
-  unstable) echo "sid" ;;
-  esac
-}
-security_of() {
-  case $1 in
-  debian11) echo bullseye-security ;;
-  debian12) echo bookworm-security ;;
-  debian13) echo trixie-security ;;
-  esac
-}
-codename() { suites_of "$1" | cut -d ' ' -f 1; }
-
 # make_root RELEASE VARIANT: OUT/roots/RELEASE-VARIANT.tar, made once (as
 # .tar.gz for piuparts' minbase, which piuparts unpacks with gzip). sid's
 # Release file has expired on this archive, so its root's apt does not check.
@@ -147,11 +123,10 @@ make_root() {
   set -- --variant="$variant" --dpkgopt=force-unsafe-io --skip=output/dev
   [ "$release" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
   set -- "$@" "$(codename "$release")" "$new"
-  for suite in $(suites_of "$release"); do
-    set -- "$@" "deb $mirror $suite main"
+  for suite in $(release_suites "$release"); do
+    entry=$(archive_entry "$suite") || return 1
+    set -- "$@" "$entry"
   done
-  security=$(security_of "$release")
-  [ -z "$security" ] || set -- "$@" "deb ${mirror}-security $security main"
   # Made once, and again where the way it is made has changed.
   [ ! -s "$tarball" ] || [ "$(cat "$tarball.made" 2>/dev/null)" != "$*" ] || return 0
   # dpkg in the root does not sync each file (--dpkgopt), as on Debian's
@@ -312,14 +287,15 @@ piuparts_job() {
   deb=$(find "$folder" -maxdepth 1 -name 'eglprobe_*.deb' | head -n 1)
   [ -n "$deb" ] || { echo "no .deb of sbuild's in $folder"; return 1; }
   make_root "$release" minbase
-  set -- --basetgz="$(root_of "$release" minbase)" --distribution="$(codename "$release")" \
+  suite=$(codename "$release")
+  mirror=$(archive_uri "$suite") || return 1
+  set -- --basetgz="$(root_of "$release" minbase)" --distribution="$suite" \
     --mirror="$mirror main" --tmpdir="$out/tmp" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
     --ignore=/var/cache/debconf/tmp.ci/
-  security=$(security_of "$release")
-  for suite in $(suites_of "$release" | cut -s -d ' ' -f 2-); do
-    set -- "$@" --extra-repo="deb $mirror $suite main"
+  for suite in $(release_suites "$release" | cut -s -d ' ' -f 2-); do
+    entry=$(archive_entry "$suite") || return 1
+    set -- "$@" --extra-repo="$entry"
   done
-  [ -z "$security" ] || set -- "$@" --extra-repo="deb ${mirror}-security $security main"
   rm -f "$folder/piuparts.log"
   unshare --mount --propagation private piuparts "$@" "$deb" >/dev/null 2>&1 || {
     tail -n 60 "$folder/piuparts.log"

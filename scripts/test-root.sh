@@ -23,9 +23,9 @@ PATH=$PATH:/usr/sbin:/sbin
 export PATH
 cd "$(dirname "$0")/.."
 source=$(pwd)
-# need, missing and usage, as the test tools say it.
-# shellcheck source=../tests/tools/lib.sh
-. "$source/tests/tools/lib.sh"
+# need, missing and usage (lib.sh).
+# shellcheck source=lib.sh
+. "$source/scripts/lib.sh"
 me=test-root.sh
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
@@ -58,10 +58,14 @@ die() {
 release=${1:-}
 case $release in
 --help | -h) help; exit 0 ;;
-debian12) what="Debian 12" suites="bookworm bookworm-updates" version=12 ;;
-debian13) what="Debian 13" suites="trixie trixie-updates trixie-security" version=13 ;;
+debian12) what="Debian 12" version=12 ;;
+debian13) what="Debian 13" version=13 ;;
 *) bad_usage ;;
 esac
+suites=$(release_suites "$release")
+# bookworm-security carries only some of Debian 12's architectures: the root
+# for the others goes without it.
+[ "$release" != debian12 ] || suites=$(echo "$suites" | sed 's/ [^ ]*-security$//')
 shift
 remove=no
 while [ $# -gt 0 ]; do
@@ -176,21 +180,11 @@ fi
 
 need chroot coreutils
 
-# The mirrors that this machine's apt takes Debian's own packages from, and its
-# security updates (a -security suite's).
-# shellcheck disable=SC2016 # $(...) is apt's own field syntax
-mirror_of() { apt-get indextargets --format '$(REPO_URI)' "Label: $1" 'Target-Of: deb' | head -n 1; }
-mirror=$(mirror_of Debian)
-[ -n "$mirror" ] || die "apt names no Debian archive to make the root from"
-security=$(mirror_of Debian-Security)
 entries=
 for suite in $suites; do
-  case $suite in
-  *-security) [ -n "$security" ] || die "apt names no Debian security archive for $suite"; uri=$security ;;
-  *) uri=$mirror ;;
-  esac
+  entry=$(archive_entry "$suite") || die "no mirror to make the $what root from"
   entries="${entries:+$entries
-}deb $uri $suite main"
+}$entry"
 done
 
 # Written last, once the root is complete: what it was made of. A root made of

@@ -2,14 +2,16 @@
 # Builds eglprobe and runs its tests in steps, each build in its own folder
 # under build/; install what they need first (scripts/install-deps.sh). Every
 # step runs even when one before it failed; a summary ends the run, and each
-# step's output is also kept in build/logs/STEP.log. Everything the run writes
-# stays under build/, but for its temporary folder, which it removes.
+# step's output is also kept in build/logs/STEP.log. What the run writes stays
+# under build/, but for its temporary folder, which it removes, and, run as
+# root, the line for root that Debian's jobs add to /etc/subuid and
+# /etc/subgid where it has none (scripts/test-debian-jobs.sh).
 set -u
 cd "$(dirname "$0")/.." || exit 1
 top=$(pwd)
-# need, missing and copy_source, as the test tools have them.
-# shellcheck source=../tests/tools/lib.sh
-. tests/tools/lib.sh
+# need, missing and copy_source (lib.sh).
+# shellcheck source=lib.sh
+. scripts/lib.sh
 me=test.sh
 
 # The cross builds' workflow presets, and each one's Debian architecture, from
@@ -123,11 +125,6 @@ step() {
 nested() {
   [ ! -f "$1/build/logs/summary.tsv" ] ||
     awk 'BEGIN { FS = OFS = "\t" } { $1 += 1; print }' "$1/build/logs/summary.tsv" >>"$summary"
-}
-# shellcheck disable=SC2317 # step runs it
-said() {
-  echo "$1"
-  return "$2"
 }
 
 # A root file system: this one (/etc/eglprobe-root), or the root of this

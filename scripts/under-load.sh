@@ -6,9 +6,9 @@
 set -u
 cd "$(dirname "$0")/.." || exit 1
 top=$(pwd)
-# need, missing and usage, as the test tools say it.
-# shellcheck source=../tests/tools/lib.sh
-. tests/tools/lib.sh
+# need, missing and usage (lib.sh).
+# shellcheck source=lib.sh
+. scripts/lib.sh
 me=under-load.sh
 
 help() {

@@ -34,15 +34,11 @@ else()
   add_labelled_test(package.source
     COMMAND sh "${checks}/check-deb.sh" source --source "${PROJECT_SOURCE_DIR}" --scratch "${packaged}-source")
   set_tests_properties(package.source PROPERTIES FIXTURES_SETUP package-source)
-  # The package's version, debian/changelog's: VERSION-REVISION.
-  file(STRINGS "${PROJECT_SOURCE_DIR}/debian/changelog" deb_version LIMIT_COUNT 1 REGEX "^eglprobe \\(")
-  string(REGEX REPLACE "^eglprobe \\(([^)]*)\\).*" "\\1" deb_version "${deb_version}")
   # lintian is one of the linters, which EGLPROBE_LINT=OFF leaves out.
   if(EGLPROBE_LINT)
     add_labelled_test(package.lintian
-      COMMAND sh "${checks}/check-deb.sh" lintian
-              --changes "${packaged}/eglprobe_${deb_version}_${deb_arch}.changes"
-              --dsc "${packaged}-source/eglprobe_${deb_version}.dsc")
+      COMMAND sh "${checks}/check-deb.sh" lintian --source "${PROJECT_SOURCE_DIR}" --arch "${deb_arch}"
+              --packages "${packaged}" --source-packages "${packaged}-source")
     set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED "package;package-source")
   endif()
   set(reproduced deb)

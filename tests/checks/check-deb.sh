@@ -8,8 +8,10 @@
 #     --installed-files FILES --arch ARCH --egl LIBEGL --readelf READELF
 #     --def LIBEGL_DEF --fortified CALL --license LICENSE
 #   check-deb.sh source --source SOURCE --scratch SCRATCH
-#   check-deb.sh lintian --changes CHANGES [--dsc DSC]
-#     (any tag of lintian --pedantic fails)
+#   check-deb.sh lintian --source SOURCE --arch ARCH --packages SCRATCH
+#     [--source-packages SOURCE_SCRATCH]
+#     (any tag of lintian --pedantic on the .changes that contents made in
+#     SCRATCH, and on the .dsc that source made in SOURCE_SCRATCH, fails)
 # source: scripts/source-package.sh in a git repository made of a copy of the
 # sources (SCRATCH/git): from a clean tree, its orig tarball is git archive's
 # of the commit, as scripts/release.sh ships it, and a second run gives the
@@ -30,15 +32,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-take_options "source scratch version installed-files arch egl readelf fortified license def changes dsc" "$@"
+take_options "source scratch version installed-files arch egl readelf fortified license def packages source-packages" "$@"
 shift "$taken"
 [ $# -eq 0 ] || usage "check-deb.sh contents|source|lintian --OPTION VALUE..."
 
 case $mode in
 lintian)
   need lintian lintian
-  [ -f "${changes:?--changes is missing}" ] || { echo "no $changes"; exit 1; }
-  [ -z "${dsc:-}" ] || [ -f "$dsc" ] || { echo "no $dsc"; exit 1; }
+  need dpkg-parsechangelog dpkg-dev
+  : "${source:?--source is missing}" "${arch:?--arch is missing}" "${packages:?--packages is missing}"
+  version=$(package_version "$source")
+  changes=$packages/eglprobe_${version}_$arch.changes dsc=${source_packages:+$source_packages/eglprobe_$version.dsc}
+  [ -f "$changes" ] || { echo "no $changes"; exit 1; }
+  [ -z "$dsc" ] || [ -f "$dsc" ] || { echo "no $dsc"; exit 1; }
   # The .changes names both packages. As root lintian says so on stderr; that
   # is not a tag. lintian decodes an absolute path with letters beyond ASCII
   # twice, and then finds no such file: the .changes is named from its folder,
@@ -64,14 +70,10 @@ source)
   need dpkg-source dpkg-dev
   rm -rf "$scratch"
   copy=$scratch/git
-  copy_source "$source" "$copy"
-  git() { command git -C "$copy" -c user.name=eglprobe -c user.email=eglprobe@example.org "$@"; }
-  git init -q
-  git add -A
-  git commit -q -m source
+  git_copy "$source" "$copy"
   package() { sh "$copy/scripts/source-package.sh" "$1" >"$scratch/stdout" 2>"$scratch/stderr" ||
     { cat "$scratch/stderr"; echo "source-package.sh $1 failed"; exit 1; }; }
-  version=$(dpkg-parsechangelog -l "$copy/debian/changelog" -S Version)
+  version=$(package_version "$copy")
   upstream=${version%-*}
   package "$scratch"
   dsc=$scratch/eglprobe_$version.dsc
@@ -125,7 +127,7 @@ mkdir -p "$scratch/tmp"
   env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")) \
   >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
 # The package's version is debian/changelog's, VERSION with a Debian revision.
-deb_version=$(dpkg-parsechangelog -l "$scratch/eglprobe/debian/changelog" -S Version)
+deb_version=$(package_version "$scratch/eglprobe")
 if [ "${deb_version%-*}" != "$version" ] || [ "$deb_version" = "$version" ]; then
   fail "debian/changelog's version is $deb_version, want $version-REVISION"
 fi

@@ -1,8 +1,8 @@
 #!/bin/sh
 # What scripts/release.sh refuses, before it runs anything or makes anything:
 # in a git repository made of a copy of the sources, a tree with an
-# uncommitted change (dirty), and a version that CMakeLists.txt gives and
-# CHANGELOG.md and debian/changelog do not (versions). Each is refused in one
+# uncommitted change (dirty), and a version that CHANGELOG.md's newest
+# release gives and debian/changelog does not (versions). Each is refused in one
 # line on standard error, with status 1.
 #   check-release.sh --source SOURCE --scratch SCRATCH dirty|versions
 set -eu
@@ -16,16 +16,12 @@ case "$#:${1:-}" in 1:dirty | 1:versions) ;; *) usage "check-release.sh --source
 need git git
 rm -rf "$scratch"
 copy=$scratch/eglprobe
-copy_source "$source" "$copy"
-git() { command git -C "$copy" -c user.name=eglprobe -c user.email=eglprobe@example.org "$@"; }
-git init -q
-git add -A
-git commit -q -m release
+git_copy "$source" "$copy"
 case $1 in
 dirty) echo >>"$copy/README.md" ;;
 versions)
-  sed 's/^  VERSION [0-9.]*$/  VERSION 9.9.9/' "$copy/CMakeLists.txt" >"$scratch/CMakeLists.txt"
-  mv "$scratch/CMakeLists.txt" "$copy/CMakeLists.txt"
+  sed '0,/^## [0-9]/s/^## [^ ]* - /## 9.9.9 - /' "$copy/CHANGELOG.md" >"$scratch/CHANGELOG.md"
+  mv "$scratch/CHANGELOG.md" "$copy/CHANGELOG.md"
   git commit -q -a -m "another version"
   ;;
 esac

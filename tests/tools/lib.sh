@@ -1,5 +1,9 @@
-# Sourced by the suite's shell tools: their shared helpers.
+# Sourced by the suite's shell tools, each in a folder of tests/: their shared
+# helpers, and those they share with the scripts users run (need, missing,
+# usage, said, take_options, copy_source, package_version...).
 # shellcheck shell=sh disable=SC2034 # status and subject are the sourcing tool's
+# shellcheck source=../../scripts/lib.sh
+. "$(dirname "$0")/../../scripts/lib.sh"
 
 # $status is a check's verdict, and nothing else: 0, or 1 once fail has said
 # what is wrong. fail goes on, so that one run lists every finding, and the
@@ -12,19 +16,6 @@ fail() {
   status=1
 }
 
-# missing WHAT PACKAGE: the one way to say that a tool (or a module, or data
-# a tool needs) is missing: on standard error, naming the Debian package to
-# install, with status 127 (the shell's own for a command not found). The
-# scripts users run (scripts/) say it so too. need TOOL PACKAGE says it
-# unless TOOL, a name on PATH or a path, is there.
-missing() {
-  echo "$1 not found: install Debian's $2" >&2
-  exit 127
-}
-need() {
-  command -v "$1" >/dev/null || missing "$1" "$2"
-}
-
 # A sorted, one-line list of the words read.
 words() {
   LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
@@ -33,57 +24,6 @@ words() {
 # def_exports DEF: the sorted names a module-definition file exports.
 def_exports() {
   sed 's/;.*//' "$1" | awk 'exports && NF { print $1 } /^[[:space:]]*EXPORTS/ { exports = 1 }' | words
-}
-
-usage() {
-  echo "usage: $*" >&2
-  exit 2
-}
-
-# take_folder NAME WHAT ARG...: the scripts' one FOLDER argument, [--] FOLDER,
-# read into $folder: made, as an absolute path. --help prints the usage of
-# the script NAME, which WHAT describes, and exits; anything else but one
-# folder prints it on standard error and exits with status 2. A folder that
-# starts with - is taken only after --.
-take_folder() {
-  name=$1 what=$2
-  shift 2
-  case ${1:-} in
-  --help | -h) [ $# -ne 1 ] || { printf 'usage: %s [--] FOLDER\n%s\n' "$name" "$what"; exit 0; } ;;
-  --) shift; [ $# -ne 1 ] || [ -z "$1" ] || folder=$1 ;;
-  -* | '') ;;
-  *) [ $# -ne 1 ] || folder=$1 ;;
-  esac
-  [ -n "${folder:-}" ] || usage "$name [--] FOLDER"
-  case $folder in /*) ;; *) folder=./$folder ;; esac
-  mkdir -p "$folder"
-  folder=$(cd "$folder" && pwd)
-}
-
-# take_options NAMES ARG...: the tools' options are --NAME VALUE pairs. Reads
-# them from the front of ARG..., up to the end, a "--" (read too) or the first
-# word that is not an option, and sets each variable NAME (dashes as
-# underscores) to its VALUE, where NAME is one of the space-separated NAMES; any
-# other option is a usage error. $taken is how many words it read, for the
-# caller to shift.
-take_options() {
-  names=$1
-  shift
-  taken=0
-  while [ $# -gt 0 ]; do
-    case $1 in
-    --) taken=$((taken + 1)); return 0 ;;
-    --*) ;;
-    *) return 0 ;;
-    esac
-    [ $# -ge 2 ] || usage "$1 needs a value"
-    name=${1#--}
-    case " $names " in *" $name "*) ;; *) usage "unknown option $1" ;; esac
-    # Only a listed name reaches eval, and the value goes through unexpanded.
-    eval "$(echo "$name" | tr - _)=\$2"
-    shift 2
-    taken=$((taken + 2))
-  done
 }
 
 # make_package CPACK BUILD_DIR GENERATOR SCRATCH: the build's package, made by
@@ -95,12 +35,16 @@ make_package() {
     { cat "$4/cpack.log"; exit 1; }
 }
 
-# copy_source SOURCE DEST: the source as a fresh checkout has it, in DEST:
-# without .git, build/ (left out whole, unread: it may hold a whole root file
-# system) and any other CMake build tree inside it.
-copy_source() {
-  mkdir -p "$2"
-  (cd "$1" && tar cf - --exclude=./.git --exclude=./build --exclude-tag-all=CMakeCache.txt .) | (cd "$2" && tar xf -)
+# git_copy SOURCE COPY: a git repository of one commit in COPY, of the source
+# as a fresh checkout has it (copy_source); from then on git runs in it, as
+# one fixed committer.
+git_copy() {
+  copy_source "$1" "$2"
+  git_copy=$2
+  git() { command git -C "$git_copy" -c user.name=eglprobe -c user.email=eglprobe@example.org "$@"; }
+  git init -q
+  git add -A
+  git commit -q -m copy
 }
 
 # deb_build_options ARCH: what dpkg-buildpackage needs besides -us -uc -b to

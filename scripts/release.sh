@@ -9,14 +9,18 @@ set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
 me=release.sh
+# need and package_version (lib.sh).
+# shellcheck source=lib.sh
+. scripts/lib.sh
 
 help() {
   cat <<EOF
 usage: $me          runs the suite and collects the release in
                            build/release/VERSION/
        $me --help
-It refuses a tree with uncommitted changes, and a version that CMakeLists.txt,
-CHANGELOG.md's newest release and debian/changelog do not all give.
+It refuses a tree with uncommitted changes, and a version that CHANGELOG.md's
+newest release and debian/changelog do not both give; the suite fails where
+CMakeLists.txt's is another.
 doc/release-checklist.md says what comes before and after.
 EOF
 }
@@ -32,18 +36,17 @@ refuse() {
 
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || refuse "$top is not a git checkout: a release is of a commit"
 [ -z "$(git status --porcelain)" ] || refuse "the tree has uncommitted changes: a release is of a commit, as it stands"
-# The version, where each file gives it: project() in CMakeLists.txt, the
-# newest release heading of CHANGELOG.md, the upstream version of the newest
-# entry of debian/changelog (VERSION-REVISION).
-cmake_version=$(sed -n '/^project(eglprobe$/,/)/s/^ *VERSION \([^ ]*\)$/\1/p' CMakeLists.txt)
+# The version is the package's, the upstream part of debian/changelog's
+# newest entry (VERSION-REVISION), and CHANGELOG.md's newest release must be
+# it. project() in CMakeLists.txt gives it too, or the suite's package.deb
+# fails.
+need dpkg-parsechangelog dpkg-dev
+deb_version=$(package_version .)
+version=${deb_version%-*}
 changelog_version=$(sed -n 's/^## \([^ ]*\) - [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$/\1/p' CHANGELOG.md | head -n 1)
-debian_version=$(sed -n '1s/^eglprobe (\([^)]*\)-[^-)]*).*/\1/p' debian/changelog)
-if [ -z "$cmake_version" ] || [ "$cmake_version" != "$changelog_version" ] || [ "$cmake_version" != "$debian_version" ]; then
-  refuse "the version is not one: CMakeLists.txt says '$cmake_version', CHANGELOG.md '$changelog_version', debian/changelog '$debian_version'"
-fi
-version=$cmake_version
+[ "$version" = "$changelog_version" ] ||
+  refuse "the version is not one: debian/changelog says '$deb_version', CHANGELOG.md's newest release '$changelog_version'"
 commit=$(git rev-parse HEAD)
-deb_version=$(dpkg-parsechangelog -S Version)
 
 scripts/test.sh || refuse "the suite failed: there is no release of $commit"
 

@@ -6,8 +6,6 @@
 # in any order. What a probe test is, add_probe_test and the facts its callers
 # pass it, is tools/probe-test.cmake's, included next.
 
-include(write-if-changed)
-
 # --- helpers ---------------------------------------------------------------------
 
 # find_tool(<VAR> <doc> <name>...): VAR is the first of the names found, or the

@@ -26,8 +26,6 @@ foreach(case x11 x11-closed-stdout wayland)
   add_labelled_test(real-egl.${case} COMMAND ${check_real_egl} ${case} --
     ${CMAKE_CROSSCOMPILING_EMULATOR} "$<TARGET_FILE:eglprobe>")
 endforeach()
-add_probe_test(real-egl.x11-no-server ENV EGL_PLATFORM=x11 ${egl_session_unset}
-  STATUS 1 STDERR "failed to initialize EGL\n")
 # On Wayland, every build's probe is a client of the host's weston, and
 # Wayland's wire format is the byte order of the machine both run on: a target
 # of the other byte order under qemu-user (s390x, big-endian, on a
@@ -55,42 +53,61 @@ if(wayland_skip)
   message(STATUS "real-egl.wayland is disabled: ${wayland_skip}")
   set_tests_properties(real-egl.wayland PROPERTIES DISABLED TRUE)
 endif()
-# With a runtime folder but no compositor in it, Wayland's client library
-# says nothing (it speaks only without XDG_RUNTIME_DIR, below): the probe's
-# line is the only one, with Mesa 22.3 and 25.0 alike.
-add_probe_test(real-egl.wayland-no-compositor ENV EGL_PLATFORM=wayland ${egl_session_unset}
-  PREFIX ${with_weston} --no-compositor
-  STATUS 1 STDERR "failed to initialize EGL\n")
-set_tests_properties(real-egl.wayland real-egl.wayland-no-compositor PROPERTIES TIMEOUT 60)
 
-# With no platform named, Mesa guesses from the session: X11, which needs DISPLAY.
-add_probe_test(real-egl.no-platform-no-display ${egl_session_unset}
-  STATUS 1 STDERR "failed to initialize EGL\n")
-# A platform name Mesa does not know: a warning, then the same guess.
+# A platform name Mesa does not know: a warning, then the guess it makes with
+# no platform named, X11 (and without an X server, a failure, below).
 set(unknown_platform "libEGL warning: invalid EGL_PLATFORM given\n")
 add_probe_test(real-egl.unknown-platform-x11 ENV EGL_PLATFORM=bogus ${egl_session_unset}
   PREFIX ${with_xvfb} STATUS 0 STDOUT_MATCH "${real_config}" STDERR "${unknown_platform}")
-add_probe_test(real-egl.unknown-platform-no-display ENV EGL_PLATFORM=bogus ${egl_session_unset}
-  STATUS 1 STDERR "${unknown_platform}failed to initialize EGL\n")
-# Without XDG_RUNTIME_DIR, Wayland's client library complains, more than once.
-add_probe_test(real-egl.wayland-no-runtime-dir ENV EGL_PLATFORM=wayland ${egl_session_unset}
-  STATUS 1
-  STDERR_MATCH "^(error: XDG_RUNTIME_DIR is invalid or not set in the environment\\.\n)+failed to initialize EGL\n$")
 
-# glvnd with no vendor library to hand the calls to.
-add_probe_test(real-egl.glvnd-no-vendor ${egl_session_unset}
-  ENV "__EGL_VENDOR_LIBRARY_FILENAMES=${CMAKE_CURRENT_BINARY_DIR}/no-such-vendor.json"
-  STATUS 1 STDERR "no display found\n")
+# The runs where the machine's EGL gives the probe no display, or none it can
+# initialise: each exits with status 1 and nothing on stdout, the probe's line
+# last on stderr, after what the library said first, if anything. FIRST_MATCH
+# makes that a pattern, for a library that says it more than once.
+#   real_egl_fails(<name> <EGL_PLATFORM, "" for none> <library first> <probe's line>
+#                  [FIRST_MATCH] [ENV <VAR=VALUE>...] [PREFIX <command>...])
+function(real_egl_fails name platform first line)
+  cmake_parse_arguments(PARSE_ARGV 4 row "FIRST_MATCH" "" "ENV;PREFIX")
+  set(env ${row_ENV})
+  if(platform)
+    list(PREPEND env "EGL_PLATFORM=${platform}")
+  endif()
+  if(row_FIRST_MATCH)
+    string(REGEX REPLACE "([][+.*?^$()|\\])" "\\\\\\1" line "${line}")
+    set(stderr STDERR_MATCH "^${first}${line}$")
+  else()
+    set(stderr STDERR "${first}${line}")
+  endif()
+  add_probe_test(real-egl.${name} ENV ${env} ${egl_session_unset} PREFIX ${row_PREFIX}
+    STATUS 1 ${stderr})
+endfunction()
 
-# Mesa's device platform has no default display: it takes one only from
-# eglGetPlatformDisplay, which the probe does not call.
-add_probe_test(real-egl.device ENV EGL_PLATFORM=device ${egl_session_unset}
-  STATUS 1 STDERR "no display found\n")
-# GBM and DRM need a DRM device: where the machine has none, EGL cannot be
-# initialised. Where it has one, the answer is its driver's, and these cannot hold.
+set(init_fails "failed to initialize EGL\n")
+set(no_display "no display found\n")
+# Without XDG_RUNTIME_DIR, Wayland's client library complains, more than once;
+# with a runtime folder but no compositor in it, it says nothing, with Mesa
+# 22.3 and 25.0 alike.
+set(no_runtime_dir "(error: XDG_RUNTIME_DIR is invalid or not set in the environment\\.\n)+")
+# With no platform named, Mesa guesses from the session: X11, which needs
+# DISPLAY. glvnd with no vendor library has none to hand the calls to. Mesa's
+# device platform has no default display: it takes one only from
+# eglGetPlatformDisplay, which the probe does not call. GBM and DRM need a DRM
+# device (disabled below where the machine has one).
+#              name                         platform  library first          probe's line     more
+real_egl_fails(x11-no-server                x11       ""                     "${init_fails}")
+real_egl_fails(wayland-no-compositor        wayland   ""                     "${init_fails}"  PREFIX ${with_weston} --no-compositor)
+real_egl_fails(wayland-no-runtime-dir       wayland   "${no_runtime_dir}"    "${init_fails}"  FIRST_MATCH)
+real_egl_fails(no-platform-no-display       ""        ""                     "${init_fails}")
+real_egl_fails(unknown-platform-no-display  bogus     "${unknown_platform}"  "${init_fails}")
+real_egl_fails(glvnd-no-vendor              ""        ""                     "${no_display}"  ENV "__EGL_VENDOR_LIBRARY_FILENAMES=${CMAKE_CURRENT_BINARY_DIR}/no-such-vendor.json")
+real_egl_fails(device                       device    ""                     "${no_display}")
+real_egl_fails(gbm-no-device                gbm       ""                     "${init_fails}")
+real_egl_fails(drm-no-device                drm       ""                     "${init_fails}")
+
+set_tests_properties(real-egl.wayland real-egl.wayland-no-compositor PROPERTIES TIMEOUT 60)
+# Where the machine has a DRM device, the answer is its driver's, and these
+# cannot hold.
 foreach(platform gbm drm)
-  add_probe_test(real-egl.${platform}-no-device ENV EGL_PLATFORM=${platform} ${egl_session_unset}
-    STATUS 1 STDERR "failed to initialize EGL\n")
   if(EXISTS /dev/dri)
     message(STATUS "real-egl.${platform}-no-device is disabled: this machine has /dev/dri")
     set_tests_properties(real-egl.${platform}-no-device PROPERTIES DISABLED TRUE)

@@ -23,6 +23,9 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "building ${BUILD} failed: ${result}")
 endif()
 test_lists(after)
+# The message's first words are build.current's FAIL_REGULAR_EXPRESSION, which
+# ctest quotes on the test's own line: keep them short, so that CMake does not
+# wrap them.
 if(NOT before STREQUAL after)
-  message(FATAL_ERROR "the build configured again and its tests changed: this run listed the old ones. Run ctest again.")
+  message(FATAL_ERROR "the list of tests changed: run ctest again. The build configured again, and this run listed the tests as they were before.")
 endif()

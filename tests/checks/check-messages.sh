@@ -10,8 +10,9 @@
 # The documents are relative to SOURCE. A roff document's macros (.B, .BI,
 # ...) are read as the text they make.
 set -eu
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
 # shellcheck source=../tools/lib.sh
-. "$(dirname "$0")/../tools/lib.sh"
+. "$tools/lib.sh"
 
 source='' quoting='' mentioning=''
 take_options "source quoting mentioning" "$@"
@@ -20,10 +21,9 @@ shift "$taken"
   usage "check-messages.sh --source SOURCE --quoting \"DOCUMENT...\" [--mentioning \"DOCUMENT...\"]"
 cd "$source"
 
-# The formats, one a line, without their newline: the first string of each
-# printf and fprintf call.
-messages=$(sed -n 's/.*\bf\{0,1\}printf(\(stderr, *\)\{0,1\}"\(\([^"\\]\|\\.\)*\)".*/\2/p' src/*.cpp | sed 's/\\n$//')
-[ -n "$messages" ] || { echo "src/ holds no printf or fprintf with a format"; exit 1; }
+# The formats, one a line, without their newline.
+formats=$(sh "$tools/probe-formats.sh" --source .) || exit 1
+messages=$(printf '%s\n' "$formats" | sed 's/\\n$//')
 
 status=0
 for document in $quoting $mentioning; do

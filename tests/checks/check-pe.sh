@@ -9,7 +9,6 @@ set -eu
 # The tools' output, read below, in their C words.
 LC_ALL=C
 export LC_ALL
-# shellcheck source-path=SCRIPTDIR source=../tools/lib.sh
 # shellcheck source=../tools/lib.sh
 . "$(dirname "$0")/../tools/lib.sh"
 
@@ -106,6 +105,5 @@ version)
     echo "$rc" | grep -q "^ *$want" || fail "has no '$want' in its version resource"
   done
   ;;
-*) usage "check-pe.sh imports|dll-imports|version ..." ;;
 esac
 exit "$status"

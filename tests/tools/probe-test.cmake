@@ -233,19 +233,23 @@ if(WIN32)
   endforeach()
   set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
-  # A row whose Wine cannot start (its prefix a file, not a folder) fails with
-  # Wine's own account of it beside its output, named in the failure, and
-  # Wine's reason in it. The probe never runs: the runner is named without its
-  # folder, from which it runs.
+  # A row of the table whose Wine cannot start (its prefix a file, not a
+  # folder) fails with Wine's own account of it beside its output, named in the
+  # failure, and Wine's reason in it. The probe never runs; were it to, it would
+  # load the stand-in beside eglprobe.exe, so the row is the stand-in's, with
+  # its record file and the record its first call would leave.
   set(broken "${CMAKE_CURRENT_BINARY_DIR}/probe/wine.account")
+  standin_run(run 1)
+  set(expected "")
+  _eglprobe_expect(expected RECORD "\\n" "${run_record}")
   add_labelled_test(wine.account
     COMMAND sh -c "mkdir -p \"$0\" && : >\"$0/prefix-file\" && exec \"$@\"" "${broken}"
-            "${CMAKE_COMMAND}" "-DDIR=${broken}/row" -DSTATUS=0 -DSTDOUT= -DSTDERR=
-            "-DPROBE=$<TARGET_FILE:eglprobe>" "-DCOMMAND=${WINE64} $PROBE" -P probe-test.cmake
-    WORKING_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}")
+            "${CMAKE_COMMAND}" "-DDIR=${broken}/row" -DSTATUS=0 -DSTDOUT= -DSTDERR= ${expected}
+            "-DPROBE=$<TARGET_FILE:eglprobe>" "-DCOMMAND=${WINE64} $PROBE" -P "${CMAKE_CURRENT_LIST_FILE}")
   set_tests_properties(wine.account PROPERTIES
-    ENVIRONMENT_MODIFICATION "${_eglprobe_wine_environment};WINEPREFIX=set:${broken}/prefix-file"
+    ENVIRONMENT_MODIFICATION "${_eglprobe_wine_environment};${run_environment};WINEPREFIX=set:${broken}/prefix-file"
     PASS_REGULAR_EXPRESSION "Wine's account: [^\n]*/row/wine-account/wine\\.log, [^\n]*: status 1\n.*\n +the programs Wine started, and its errors [^\n]*\n +wine: cannot use directory [^\n]*prefix-file : Not a directory")
+  set_property(TEST wine.account APPEND PROPERTY LABELS standin)
 endif()
 
 endblock()

@@ -2,8 +2,9 @@
 # doc/suite.md lists (scripts/test.sh --help, and the root's step it makes);
 # the labels that tests/README.md lists (those this build registers, and the
 # first words of the tests' names); the files that CONTRIBUTING.md says a line
-# of the probe lives in (its source, readme.messages' documents, and the tests
-# that expect one); the DLLs and calls README.md says eglprobe.exe imports
+# of the probe lives in (its source; readme.messages' documents, those that
+# must quote each line and the others where they quote one; and the tests that
+# expect one); the DLLs and calls README.md says eglprobe.exe imports
 # (binary.imports' list, cmake/libEGL.def); and the statuses that README.md's
 # table and the manual page give (the probe's own returns). Every finding is
 # listed before it fails.
@@ -97,6 +98,7 @@ show_tests(json)
 
 set(labels "")
 set(quoting "")
+set(mentioning "")
 string(JSON count LENGTH "${json}" tests)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
@@ -120,10 +122,12 @@ foreach(i RANGE ${last})
     math(EXPR last_word "${words} - 2")
     foreach(w RANGE ${last_word})
       string(JSON word GET "${test}" command ${w})
-      if(word STREQUAL "--quoting")
+      if(word STREQUAL "--quoting" OR word STREQUAL "--mentioning")
         math(EXPR next "${w} + 1")
-        string(JSON quoting GET "${test}" command ${next})
-        string(REPLACE " " ";" quoting "${quoting}")
+        string(JSON documents GET "${test}" command ${next})
+        string(REPLACE " " ";" documents "${documents}")
+        string(SUBSTRING "${word}" 2 -1 option)
+        set(${option} "${documents}")
       endif()
     endforeach()
   endif()
@@ -167,6 +171,19 @@ foreach(file IN LISTS sources)
   foreach(call IN LISTS calls)
     string(REGEX REPLACE ".*printf\\((stderr, *)?\"([^\"%]*)\\\\n\".*" "\\2" line "${call}")
     list(APPEND fixed "${line}")
+  endforeach()
+endforeach()
+# A document that readme.messages reads for stale copies is a home of each
+# line it quotes, however its lines wrap: a changed line fails there too.
+foreach(file IN LISTS mentioning)
+  file(READ "${SOURCE}/${file}" text)
+  string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
+  foreach(line IN LISTS fixed)
+    string(FIND "${text}" "${line}" at)
+    if(at GREATER -1)
+      list(APPEND homes "${file}")
+      break()
+    endif()
   endforeach()
 endforeach()
 file(GLOB_RECURSE tests RELATIVE "${SOURCE}" "${SOURCE}/tests/cases/*.cmake" "${SOURCE}/tests/checks/*.sh")

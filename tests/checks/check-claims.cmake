@@ -2,8 +2,9 @@
 # doc/suite.md lists (scripts/test.sh --help, and the root's step it makes);
 # the labels that tests/README.md lists (those this build registers, and the
 # first words of the tests' names); the files that CONTRIBUTING.md says a line
-# of the probe lives in (its source, readme.messages' documents, and the tests
-# that expect one); the DLLs and calls README.md says eglprobe.exe imports
+# of the probe lives in (its source; readme.messages' documents, those that
+# must quote each line and the others where they quote one; and the tests that
+# expect one); the DLLs and calls README.md says eglprobe.exe imports
 # (binary.imports' list, cmake/libEGL.def); and the statuses that README.md's
 # table and the manual page give (the probe's own returns). Every finding is
 # listed before it fails.
@@ -97,6 +98,7 @@ show_tests(json)
 
 set(labels "")
 set(quoting "")
+set(mentioning "")
 string(JSON count LENGTH "${json}" tests)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
@@ -106,13 +108,15 @@ foreach(i RANGE ${last})
   list(APPEND labels ${own})
   if(name STREQUAL "readme.messages")
     test_command(command "${test}")
-    list(FIND command --quoting at)
     list(LENGTH command words)
-    math(EXPR next "${at} + 1")
-    if(at GREATER_EQUAL 0 AND next LESS words)
-      list(GET command ${next} quoting)
-      string(REPLACE " " ";" quoting "${quoting}")
-    endif()
+    foreach(option quoting mentioning)
+      list(FIND command --${option} at)
+      math(EXPR next "${at} + 1")
+      if(at GREATER_EQUAL 0 AND next LESS words)
+        list(GET command ${next} documents)
+        string(REPLACE " " ";" ${option} "${documents}")
+      endif()
+    endforeach()
   endif()
 endforeach()
 list(REMOVE_DUPLICATES labels)
@@ -158,6 +162,19 @@ string(REGEX REPLACE "\n$" "" formats "${formats}")
 string(REPLACE "\n" ";" formats "${formats}")
 list(FILTER formats INCLUDE REGEX "^[^\"%]*\\\\n$")
 list(TRANSFORM formats REPLACE "\\\\n$" "" OUTPUT_VARIABLE fixed)
+# A document that readme.messages reads for stale copies is a home of each
+# line it quotes, however its lines wrap: a changed line fails there too.
+foreach(file IN LISTS mentioning)
+  file(READ "${SOURCE}/${file}" text)
+  string(REGEX REPLACE "[ \t\n]+" " " text "${text}")
+  foreach(line IN LISTS fixed)
+    string(FIND "${text}" "${line}" at)
+    if(at GREATER -1)
+      list(APPEND homes "${file}")
+      break()
+    endif()
+  endforeach()
+endforeach()
 file(GLOB_RECURSE tests RELATIVE "${SOURCE}" "${SOURCE}/tests/cases/*.cmake" "${SOURCE}/tests/checks/*.sh")
 foreach(file IN LISTS tests)
   file(READ "${SOURCE}/${file}" text)

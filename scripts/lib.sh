@@ -103,6 +103,25 @@ codename() {
   release_suites "$1" | cut -d ' ' -f 1
 }
 
+# A root that sbuild builds in is a release, or a release without its
+# security suite (RELEASE-nosecurity), where that suite lacks an
+# architecture: root_release ROOT and root_suites ROOT.
+root_release() {
+  echo "${1%-nosecurity}"
+}
+root_suites() {
+  case $1 in
+  *-nosecurity) release_suites "${1%-nosecurity}" | sed 's/ [^ ]*-security$//' ;;
+  *) release_suites "$1" ;;
+  esac
+}
+
+# architectures SOURCE: the rows of SOURCE/debian/architectures, the one list
+# of the architectures, without its comments: NAME TRIPLET EMULATOR ROOT...
+architectures() {
+  sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$1/debian/architectures"
+}
+
 # archive_uri SUITE: the mirror that this machine's apt takes SUITE from:
 # Debian's archive, or its security archive for a -security suite. A machine
 # behind a local mirror or a proxy makes its roots from what its own apt

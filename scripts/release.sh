@@ -1,15 +1,15 @@
 #!/bin/sh
 # Makes a release of the commit checked out: runs the whole suite, then
 # collects every package it made into build/release/VERSION/ (each
-# architecture's .deb with its -dbgsym, those made in the roots too, the
-# Windows zip) with a source tarball, the Debian source package made from it,
-# and SHA256SUMS, and prints the command that tags the release. It tags, signs
-# and uploads nothing.
+# architecture's .deb with its -dbgsym, from sbuild, and the Windows zip)
+# with a source tarball, the Debian source package made from it, and
+# SHA256SUMS, and prints the command that tags the release. It tags, signs and
+# uploads nothing.
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
 me=release.sh
-# need and package_version (lib.sh).
+# need, package_version and architectures (lib.sh).
 # shellcheck source=lib.sh
 . scripts/lib.sh
 
@@ -54,22 +54,18 @@ echo "Collecting release $version of $commit"
 out=$top/build/release/$version
 rm -rf "$out"
 mkdir -p "$out"
-# One .deb an architecture, with its -dbgsym: the host's builds' first, then
-# those of the root of the host's release, then the other roots'. Their
-# version is debian/changelog's.
-# shellcheck disable=SC1091 # the running system's own
-release=$(. /etc/os-release 2>/dev/null && echo "debian${VERSION_ID:-}")
-for trees in "$top/build" "$top/build/$release/root/eglprobe/build" "$top"/build/debian*/root/eglprobe/build; do
-  for deb in "$trees"/*/tests/package/eglprobe_"$deb_version"_*.deb; do
-    [ -f "$deb" ] || continue
-    name=${deb##*/}
-    [ ! -f "$out/$name" ] || continue
-    dbgsym=${deb%/*}/eglprobe-dbgsym_${name#eglprobe_}
-    [ -f "$dbgsym" ] || refuse "no $dbgsym beside $deb"
-    cp "$deb" "$dbgsym" "$out/"
+# One .deb an architecture of debian/architectures, with its -dbgsym: what
+# sbuild made in the first root the list names for it (Debian's jobs, in
+# build/debian-jobs/ROOT-ARCH). Their version is debian/changelog's.
+while read -r arch _ _ root _; do
+  for deb in eglprobe eglprobe-dbgsym; do
+    deb=$top/build/debian-jobs/$root-$arch/${deb}_${deb_version}_$arch.deb
+    [ -f "$deb" ] || refuse "the suite made no $deb"
+    cp "$deb" "$out/"
   done
-done
-ls "$out"/eglprobe_*.deb >/dev/null 2>&1 || refuse "the suite made no .deb"
+done <<EOF
+$(architectures .)
+EOF
 zip=$top/build/ci-windows-x64/tests/package/eglprobe-$version-win64.zip
 [ -f "$zip" ] || refuse "the suite made no $zip"
 cp "$zip" "$out/"

@@ -1,17 +1,19 @@
 #!/bin/sh
 # Runs Debian's own jobs on the source package, as Debian's build machines and
-# its CI pipeline for packages run them, on each release a user runs: sbuild
-# in a fresh root (unshare mode) with the build-time tests, lintian of that
-# release on the .dsc, the .changes and the .deb, blhc on the build log,
-# autopkgtest (debian/tests) with its unshare backend, piuparts on Debian 12
-# and 13, and on unstable one more build with nocheck, whose .deb must be the
-# same, byte for byte.
+# its CI pipeline for packages run them. Natively, on each release a user
+# runs: sbuild in a fresh root (unshare mode) with the build-time tests,
+# lintian of that release on the .dsc, the .changes and the .deb, blhc on the
+# build log, the .deb's contents, autopkgtest (debian/tests) with its unshare
+# backend, piuparts on Debian 12 and 13, and on unstable one more build with
+# nocheck, whose .deb must be the same, byte for byte. And for every other
+# architecture of debian/architectures, in each root it names: sbuild --host
+# with the build-time tests under qemu, lintian, blhc and the .deb's contents.
 #
 # Everything lives in OUT (build/debian-jobs unless --out): roots/ the root
-# tarballs, made once with mmdebstrap and reused; RELEASE/ each release's
+# tarballs, made once with mmdebstrap and reused; ROOT-ARCH/ each build's
 # sbuild output with its .build log, lintian.log, blhc.log, autopkgtest/ and
-# piuparts.log; jobs.log each job's output; build/logs/summary.tsv a row each
-# job (as scripts/test.sh's summary has them).
+# piuparts.log; build/logs/ each job's output, and summary.tsv a row each job
+# (as scripts/test.sh's summary has them).
 # shellcheck disable=SC2317 # the jobs' functions run through job()
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,13 +22,21 @@ top=$(pwd)
 . scripts/lib.sh
 me=test-debian-jobs.sh
 all_releases="debian11 debian12 debian13 unstable"
+native=$(dpkg --print-architecture)
+# The architectures built across, from this machine's.
+cross_archs() { architectures "$top" | awk -v native="$native" '$1 != native { print $1 }'; }
+# roots_of ARCH: the roots debian/architectures builds ARCH in.
+roots_of() { architectures "$top" | awk -v arch="$1" '$1 == arch { for (i = 4; i <= NF; i++) print $i }'; }
 
 help() {
   cat <<EOF
-usage: $me [--out OUT] [--] DSC [RELEASE...]
+usage: $me [--out OUT] [--] DSC [RELEASE|ARCH...]
        $me --help
-Runs Debian's jobs on the source package DSC, in roots of each RELEASE (all
-of them, with none): $all_releases.
+Runs Debian's jobs on the source package DSC: natively in roots of each
+RELEASE, $all_releases; for each other ARCH, in the roots
+debian/architectures names:
+$(cross_archs | paste -s -d ' ' - | fold -s -w 72 | sed 's/ *$//; s/^/  /')
+All of them, with none.
 Each job's row goes to OUT/build/logs/summary.tsv (OUT is build/debian-jobs).
 Exit status: 0 every job passed or could not run here (its row says why), 1
 one failed, 2 usage, 127 a tool missing.
@@ -44,9 +54,19 @@ shift
 [ -n "$dsc" ] || { help >&2; exit 2; }
 [ -f "$dsc" ] || { echo "$me: no $dsc" >&2; exit 1; }
 dsc=$(cd "$(dirname "$dsc")" && pwd)/$(basename "$dsc")
-releases=${*:-$all_releases}
-for release in $releases; do
-  case " $all_releases " in *" $release "*) ;; *) echo "$me: no such release: '$release'" >&2; help >&2; exit 2 ;; esac
+releases='' archs=''
+for name in "${@:-all}"; do
+  if [ "$name" = all ]; then
+    releases=$all_releases archs=$(cross_archs | paste -s -d ' ' -)
+  elif case " $all_releases " in *" $name "*) true ;; *) false ;; esac then
+    releases="$releases $name"
+  elif cross_archs | grep -qxF -e "$name"; then
+    archs="$archs $name"
+  else
+    echo "$me: no such release or architecture: '$name'" >&2
+    help >&2
+    exit 2
+  fi
 done
 for tool in sbuild:sbuild autopkgtest:autopkgtest mmdebstrap:mmdebstrap blhc:blhc newuidmap:uidmap \
   piuparts:piuparts; do
@@ -107,9 +127,11 @@ job() {
   return $job_code
 }
 
-# make_root RELEASE VARIANT: OUT/roots/RELEASE-VARIANT.tar, made once (as
-# .tar.gz for piuparts' minbase, which piuparts unpacks with gzip). sid's
-# Release file has expired on this archive, so its root's apt does not check.
+# make_root ROOT VARIANT: OUT/roots/ROOT-VARIANT.tar, made once (as .tar.gz
+# for piuparts' minbase, which piuparts unpacks with gzip). sid's Release file
+# has expired on this archive, so its root's apt does not check. A build root
+# has apt-utils, whose solver sbuild --host uses: without it sbuild copies in
+# the host's, linked against the host's libapt-pkg.
 root_of() {
   case $2 in
   minbase) echo "$out/roots/$1-$2.tar.gz" ;;
@@ -119,11 +141,12 @@ root_of() {
 make_root() {
   tarball=$(root_of "$1" "$2")
   new=$out/roots/new-${tarball##*/}
-  release=$1 variant=$2
+  root=$1 variant=$2
   set -- --variant="$variant" --dpkgopt=force-unsafe-io --skip=output/dev
-  [ "$release" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
-  set -- "$@" "$(codename "$release")" "$new"
-  for suite in $(release_suites "$release"); do
+  [ "$variant" != buildd ] || set -- "$@" --include=apt-utils
+  [ "$root" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
+  set -- "$@" "$(codename "$(root_release "$root")")" "$new"
+  for suite in $(root_suites "$root"); do
     entry=$(archive_entry "$suite") || return 1
     set -- "$@" "$entry"
   done
@@ -164,33 +187,48 @@ cat >"$config" <<EOF
 EOF
 export SBUILD_CONFIG="$config"
 
-# build RELEASE FOLDER [nocheck]: sbuild from the .dsc in a fresh root of
-# RELEASE, source and binaries, its output and .build log in FOLDER.
+# build ROOT ARCH [nocheck]: sbuild from the .dsc in a fresh root ROOT, for
+# ARCH, its output and .build log in OUT/ROOT-ARCH: natively the source and
+# the binaries; across, with --host, the binaries, and the build-time tests on
+# (the cross profile alone, and DEB_BUILD_OPTIONS set, even empty, keep sbuild
+# from adding nocheck), under the emulator debian/rules names. A build whose
+# compiler or linker warned fails, as the suite's own builds do with warnings
+# as errors.
 build() {
-  release=$1 folder=$2 mode=${3:-}
+  root=$1 arch=$2 mode=${3:-}
+  folder=$out/$root-$arch
+  [ "$mode" != nocheck ] || folder=$folder-nocheck
   rm -rf "$folder"
   mkdir -p "$folder"
-  make_root "$release" buildd
+  make_root "$root" buildd
   # The .changes names the release by its codename, and unstable so, as the
   # changelog does.
-  dist=$(codename "$release")
-  [ "$release" != unstable ] || dist=unstable
-  set -- --chroot-mode=unshare --chroot="$out/roots/$release-buildd.tar" --dist="$dist" \
-    --source --arch-any --no-arch-all --build-dir="$folder" --nolog "$dsc"
+  dist=$(codename "$(root_release "$root")")
+  [ "$root" != unstable ] || dist=unstable
+  set -- --chroot-mode=unshare --chroot="$(root_of "$root" buildd)" --dist="$dist" \
+    --arch-any --no-arch-all --build-dir="$folder" --nolog "$dsc"
+  if [ "$arch" = "$native" ]; then
+    set -- --source "$@"
+  else
+    set -- --no-source --host="$arch" --profiles=cross "$@"
+  fi
+  build_options=
   if [ "$mode" = nocheck ]; then
     set -- --profiles=nocheck "$@"
     build_options=nocheck
-  else
-    build_options=
   fi
   # sbuild --nolog writes the log to standard output: it goes to the .build
   # file, as sbuild's own log would.
   code=0
   (cd "$folder" && DEB_BUILD_OPTIONS=$build_options sbuild "$@") >"$folder/eglprobe.build" 2>&1 || code=$?
   tail -n 40 "$folder/eglprobe.build"
-  [ "$code" -eq 0 ] || { not_run_if_unavailable "$release" "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
-  changes=$(find "$folder" -maxdepth 1 -name 'eglprobe_*_*.changes' ! -name '*_source.changes' | head -n 1)
-  [ -n "$changes" ] || { echo "sbuild made no .changes in $folder"; return 1; }
+  [ "$code" -eq 0 ] || { not_run_if_unavailable "$root" "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
+  changes=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.changes" | head -n 1)
+  [ -n "$changes" ] || { echo "sbuild made no .changes for $arch in $folder"; return 1; }
+  if grep -E '^[^ :]+:[0-9]+(:[0-9]+)?: warning: |^/usr/bin/[^ ]*ld[^ ]*: warning: ' "$folder/eglprobe.build"; then
+    echo "the compiler or the linker warned (above)"
+    return 1
+  fi
   # The build-time tests ran, where the release's CMake can run them, and
   # with nocheck they did not.
   tests=$(grep -E '^[0-9]+% tests passed' "$folder/eglprobe.build" || :)
@@ -200,7 +238,7 @@ build() {
   else
     # Debian 11's CMake (3.18) is the one that cannot run them.
     if [ -z "$tests" ]; then
-      [ "$release" = debian11 ] || { echo "the package's build ran no build-time tests"; return 1; }
+      [ "$root" = debian11 ] || { echo "the package's build ran no build-time tests"; return 1; }
       tests=$(grep -m 1 "tests need CMake" "$folder/eglprobe.build" || echo none)
     fi
     echo "build-time tests: $tests"
@@ -219,21 +257,22 @@ build() {
 #   dpkg 1.22.13 defaults to no and later lintian calls redundant (as
 #   tests/checks/check-deb.sh has it).
 lintian_job() {
-  log=$out/$1/eglprobe.build
+  folder=$out/$1-$2
+  log=$folder/eglprobe.build
   [ -f "$log" ] || { echo "no build log of sbuild's: $log"; return 1; }
   # What lintian said, from sbuild's line before its run to the next section.
-  sed -n '/^Running lintian\.\.\.$/,/^+-----/p' "$log" | sed '$d' >"$out/$1/lintian.log"
-  cat "$out/$1/lintian.log"
-  grep -q '^Running lintian' "$out/$1/lintian.log" || { echo "lintian did not run"; return 1; }
-  ! grep -q '^E: Lintian run failed (runtime error)' "$out/$1/lintian.log" ||
-    grep -q '^[EWIP]: eglprobe' "$out/$1/lintian.log" || { echo "lintian failed to run"; return 1; }
+  sed -n '/^Running lintian\.\.\.$/,/^+-----/p' "$log" | sed '$d' >"$folder/lintian.log"
+  cat "$folder/lintian.log"
+  grep -q '^Running lintian' "$folder/lintian.log" || { echo "lintian did not run"; return 1; }
+  ! grep -q '^E: Lintian run failed (runtime error)' "$folder/lintian.log" ||
+    grep -q '^[EWIP]: eglprobe' "$folder/lintian.log" || { echo "lintian failed to run"; return 1; }
   expected='^$'
   [ "$1" = unstable ] ||
-    expected="^W: eglprobe: changelog-distribution-does-not-match-changes-file unstable != $(codename "$1") |^W: eglprobe changes: distribution-and-changes-mismatch $(codename "$1") unstable$"
-  case $1 in
+    expected="^W: eglprobe: changelog-distribution-does-not-match-changes-file unstable != $(codename "$(root_release "$1")") |^W: eglprobe changes: distribution-and-changes-mismatch $(codename "$(root_release "$1")") unstable$"
+  case $(root_release "$1") in
   debian11 | debian12) expected="$expected|^P: eglprobe source: silent-on-rules-requiring-root( |$)" ;;
   esac
-  if grep -E '^[EWIP]: eglprobe[ :]' "$out/$1/lintian.log" | grep -Ev "$expected"; then
+  if grep -E '^[EWIP]: eglprobe[ :]' "$folder/lintian.log" | grep -Ev "$expected"; then
     echo "lintian found the tags above"
     return 1
   fi
@@ -241,7 +280,7 @@ lintian_job() {
 }
 
 blhc_job() {
-  folder=$out/$1
+  folder=$out/$1-$2
   # Every compiler and linker line of the log with Debian's flags, hardened in
   # full (bindnow and PIE too).
   blhc --all "$folder/eglprobe.build" >"$folder/blhc.log" 2>&1 || { cat "$folder/blhc.log"; return 1; }
@@ -250,23 +289,36 @@ blhc_job() {
   echo "blhc --all: quiet"
 }
 
+# package: what sbuild's .deb and its -dbgsym hold, as the suite's package.deb
+# checks the one it builds: fields, files and modes, linkage and imports, the
+# five globals (in the -dbgsym's symbols), the hardening the binary shows
+# (blhc checks the flags), stripping and the build ID.
+package_job() {
+  sh tests/checks/check-deb.sh debs --source "$top" --packages "$out/$1-$2" --arch "$2" \
+    --installed-files "$installed_files" --def cmake/libEGL.def --fortified __printf_chk --license LICENSE &&
+    echo "the .deb and its -dbgsym: no finding"
+}
+# What cmake --install puts below its prefix on Linux (tests/shared.cmake's
+# list), and so what the .deb holds.
+installed_files=bin/eglprobe,share/man/man1/eglprobe.1,share/doc/eglprobe/README.md,share/doc/eglprobe/copyright,share/doc/eglprobe/changelog
+
 # autopkgtest: debian/tests on the .changes that sbuild made (its .dsc and
 # .deb files), in a fresh testbed of the release by autopkgtest's unshare
 # backend, its packages upgraded first (-U).
 autopkgtest_job() {
-  release=$1 folder=$out/$1
-  changes=$(find "$folder" -maxdepth 1 -name 'eglprobe_*_*.changes' ! -name '*_source.changes' | head -n 1)
+  root=$1 folder=$out/$1-$2
+  changes=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$2.changes" | head -n 1)
   [ -n "$changes" ] || { echo "no .changes of sbuild's in $folder"; return 1; }
-  make_root "$release" buildd
+  make_root "$root" buildd
   rm -rf "$folder/autopkgtest"
   code=0
   autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
-    unshare --tarball="$out/roots/$release-buildd.tar" --prefix="$out/tmp/autopkgtest." || code=$?
+    unshare --tarball="$(root_of "$root" buildd)" --prefix="$out/tmp/autopkgtest." || code=$?
   [ -f "$folder/autopkgtest/summary" ] || { echo "autopkgtest gave no summary (status $code)"; return 1; }
   cat "$folder/autopkgtest/summary"
   case $code in
   0) ;;
-  *) not_run_if_unavailable "$release" "$folder/autopkgtest/log" && return 11
+  *) not_run_if_unavailable "$root" "$folder/autopkgtest/log" && return 11
     echo "autopkgtest: status $code"
     return 1 ;;
   esac
@@ -279,20 +331,20 @@ autopkgtest_job() {
 # debconf leaves after installing the dependencies, whatever the package. It needs real root, and mounts inside the root it
 # unpacks: in a private mount namespace of its own.
 piuparts_job() {
-  release=$1 folder=$out/$1
+  root=$1 folder=$out/$1-$2
   if [ "$(id -u)" -ne 0 ]; then
     echo "not run: piuparts needs real root, and this run is $(id -un)'s"
     return 11
   fi
-  deb=$(find "$folder" -maxdepth 1 -name 'eglprobe_*.deb' | head -n 1)
+  deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$2.deb" | head -n 1)
   [ -n "$deb" ] || { echo "no .deb of sbuild's in $folder"; return 1; }
-  make_root "$release" minbase
-  suite=$(codename "$release")
+  make_root "$root" minbase
+  suite=$(codename "$root")
   mirror=$(archive_uri "$suite") || return 1
-  set -- --basetgz="$(root_of "$release" minbase)" --distribution="$suite" \
+  set -- --basetgz="$(root_of "$root" minbase)" --distribution="$suite" \
     --mirror="$mirror main" --tmpdir="$out/tmp" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
     --ignore=/var/cache/debconf/tmp.ci/
-  for suite in $(release_suites "$release" | cut -s -d ' ' -f 2-); do
+  for suite in $(release_suites "$root" | cut -s -d ' ' -f 2-); do
     entry=$(archive_entry "$suite") || return 1
     set -- "$@" --extra-repo="$entry"
   done
@@ -307,40 +359,45 @@ piuparts_job() {
 # nocheck: unstable once more with DEB_BUILD_OPTIONS=nocheck and the nocheck
 # profile; its .deb must be the one the build with its tests made.
 nocheck_job() {
-  folder=$out/unstable
-  build unstable "$out/unstable-nocheck" nocheck || return $?
-  for deb in "$folder"/eglprobe*.deb; do
-    [ -f "$deb" ] || { echo "no .deb in $folder"; return 1; }
-    other=$out/unstable-nocheck/${deb##*/}
+  build unstable "$native" nocheck || return $?
+  with_tests=$out/unstable-$native
+  for deb in "$with_tests"/eglprobe*.deb; do
+    [ -f "$deb" ] || { echo "no .deb in $with_tests"; return 1; }
+    other=$with_tests-nocheck/${deb##*/}
     cmp "$deb" "$other" || { echo "$other differs from $deb"; return 1; }
     echo "byte-identical: ${deb##*/}"
   done
 }
 
-for release in $releases; do
-  # Every job but the build needs what the build made: where the build could
-  # not run, neither can they, and they say why; where it failed, they fail.
+# jobs ROOT ARCH JOB...: the build of ARCH in ROOT, then each JOB on what it
+# made. Where the build could not run, neither can they, and they say why;
+# where it failed, they fail.
+jobs() {
+  jobs_root=$1 jobs_arch=$2
+  shift 2
   code=0
-  job "$release sbuild" build "$release" "$out/$release" || code=$?
-  if [ $code -eq 11 ]; then
-    why=$(tail -n 1 "$summary" | cut -f 7)
-    set -- "$release lintian" "$release blhc" "$release autopkgtest"
-    case $release in
-    debian12 | debian13) set -- "$@" "$release piuparts" ;;
-    unstable) set -- "$@" "$release nocheck" ;;
-    esac
-    for name in "$@"; do
-      job "$name" said "not run: no build ($why)" 11 || :
-    done
-    continue
-  fi
-  job "$release lintian" lintian_job "$release" || :
-  job "$release blhc" blhc_job "$release" || :
-  job "$release autopkgtest" autopkgtest_job "$release" || :
+  job "$jobs_root $jobs_arch sbuild" build "$jobs_root" "$jobs_arch" || code=$?
+  why=$(tail -n 1 "$summary" | cut -f 7)
+  for name in "$@"; do
+    if [ $code -eq 11 ]; then
+      job "$jobs_root $jobs_arch $name" said "not run: no build ($why)" 11 || :
+    else
+      job "$jobs_root $jobs_arch $name" "${name}_job" "$jobs_root" "$jobs_arch" || :
+    fi
+  done
+}
+
+for release in $releases; do
   case $release in
-  debian12 | debian13) job "$release piuparts" piuparts_job "$release" || : ;;
-  unstable) job "$release nocheck" nocheck_job || : ;;
+  debian11) jobs "$release" "$native" lintian blhc package autopkgtest ;;
+  debian12 | debian13) jobs "$release" "$native" lintian blhc package autopkgtest piuparts ;;
+  unstable) jobs "$release" "$native" lintian blhc package autopkgtest nocheck ;;
   esac
+done
+for arch in $archs; do
+  for arch_root in $(roots_of "$arch"); do
+    jobs "$arch_root" "$arch" lintian blhc package
+  done
 done
 # What the tools left there may be owned by ids of a user's namespace.
 if [ "$(id -u)" -eq 0 ]; then

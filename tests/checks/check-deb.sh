@@ -7,6 +7,9 @@
 #   check-deb.sh contents --source SOURCE --scratch SCRATCH --version VERSION
 #     --installed-files FILES --arch ARCH --egl LIBEGL --readelf READELF
 #     --def LIBEGL_DEF --fortified CALL --license LICENSE
+#   check-deb.sh debs --source SOURCE --packages FOLDER --arch ARCH
+#     --installed-files FILES --def LIBEGL_DEF --fortified CALL --license LICENSE
+#     [--readelf READELF]
 #   check-deb.sh source --source SOURCE --scratch SCRATCH
 #   check-deb.sh lintian --source SOURCE --arch ARCH --packages SCRATCH
 #     [--source-packages SOURCE_SCRATCH]
@@ -18,6 +21,10 @@
 # same bytes; from a tree with a change and a new file, dpkg-source -x of its
 # .dsc gives that tree, without the folder inside it that the runs wrote to.
 # The clean tree's source package stays in SCRATCH.
+# debs: the same checks of what the packages in FOLDER hold, made elsewhere
+# (by sbuild, for any architecture), but those that need the build's tree: its
+# tests, its libEGL and its compiler's flags (blhc reads those from a build
+# log).
 # The packages land in SCRATCH, beside the copy (SCRATCH/eglprobe), where
 # dpkg-buildpackage puts them. FILES is the comma-separated list of paths that
 # `cmake --install` puts under its prefix; LIBEGL the EGL library the build
@@ -105,31 +112,43 @@ source)
   done <"$scratch/want"
   exit $status
   ;;
-contents) ;;
-*) usage "check-deb.sh contents|source|lintian ..." ;;
+contents | debs) ;;
+*) usage "check-deb.sh contents|debs|source|lintian ..." ;;
 esac
 
-: "${source:?--source is missing}" "${scratch:?--scratch is missing}" "${version:?--version is missing}"
-: "${installed_files:?--installed-files is missing}" "${arch:?--arch is missing}"
-: "${readelf:?--readelf is missing}" "${def:?--def is missing}" "${fortified:?--fortified is missing}"
-: "${license:?--license is missing}"
-need dpkg-buildpackage dpkg-dev
-need dh debhelper
+: "${source:?--source is missing}" "${installed_files:?--installed-files is missing}" "${arch:?--arch is missing}"
+: "${def:?--def is missing}" "${fortified:?--fortified is missing}" "${license:?--license is missing}"
+readelf=${readelf:-readelf}
+need "$readelf" binutils
 need dpkg-deb dpkg
+need dpkg-parsechangelog dpkg-dev
 
-rm -rf "$scratch"
-copy_source "$source" "$scratch/eglprobe"
-mkdir -p "$scratch/tmp"
-# Nothing of the caller's environment but PATH: no compiler, flags or
-# DEB_BUILD_OPTIONS of its own.
-# shellcheck disable=SC2046 # the options are words
-(cd "$scratch/eglprobe" && umask 077 &&
-  env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")) \
-  >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
-# The package's version is debian/changelog's, VERSION with a Debian revision.
-deb_version=$(package_version "$scratch/eglprobe")
-if [ "${deb_version%-*}" != "$version" ] || [ "$deb_version" = "$version" ]; then
-  fail "debian/changelog's version is $deb_version, want $version-REVISION"
+if [ "$mode" = debs ]; then
+  : "${packages:?--packages is missing}"
+  deb_version=$(package_version "$source")
+  version=${deb_version%-*}
+  scratch=$packages/check
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
+else
+  : "${scratch:?--scratch is missing}" "${version:?--version is missing}"
+  need dpkg-buildpackage dpkg-dev
+  need dh debhelper
+  packages=$scratch
+
+  rm -rf "$scratch"
+  copy_source "$source" "$scratch/eglprobe"
+  mkdir -p "$scratch/tmp"
+  # Nothing of the caller's environment but PATH: no compiler, flags or
+  # DEB_BUILD_OPTIONS of its own.
+  # shellcheck disable=SC2046 # the options are words
+  (cd "$scratch/eglprobe" && umask 077 &&
+    env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")) \
+    >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
+  # The package's version is debian/changelog's, VERSION with a Debian revision.
+  deb_version=$(package_version "$scratch/eglprobe")
+  if [ "${deb_version%-*}" != "$version" ] || [ "$deb_version" = "$version" ]; then
+    fail "debian/changelog's version is $deb_version, want $version-REVISION"
 fi
 # A native build runs the build-time tests (it passed them, or it failed),
 # and only those: the stand-in table and Mesa's surfaceless platform, which
@@ -147,10 +166,11 @@ if [ -z "$(deb_build_options "$arch")" ]; then
   others=$(registered -E '^(standin\..*|real-egl\.surfaceless)$')
   [ "$others" = 0 ] || fail "the package's build registers $others tests beyond the stand-in table and surfaceless"
 fi
-deb="$scratch/eglprobe_${deb_version}_$arch.deb"
-dbgsym="$scratch/eglprobe-dbgsym_${deb_version}_$arch.deb"
+fi
+deb="$packages/eglprobe_${deb_version}_$arch.deb"
+dbgsym="$packages/eglprobe-dbgsym_${deb_version}_$arch.deb"
 for package in "$deb" "$dbgsym"; do
-  [ -f "$package" ] || { echo "no $package:"; ls "$scratch"; exit 1; }
+  [ -f "$package" ] || { echo "no $package:"; ls "$packages"; exit 1; }
 done
 
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -183,28 +203,32 @@ dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print $NF " belongs to " $
 root="$scratch/root"
 dpkg-deb --extract "$deb" "$root"
 probe="$root/usr/bin/eglprobe"
-# The binary inside is of the machine the package is labelled with: that of
-# the libEGL the build links, which dpkg installed for that architecture.
-[ -f "${egl:?--egl is missing}" ] || { echo "no $egl"; exit 1; }
-egl=$(readlink -f "$egl")
-egl_arch=$(dpkg-query -S "$egl" | sed -n 's/^[^:]*:\([^:]*\): .*/\1/p' | head -n 1)
-[ "$egl_arch" = "$arch" ] || fail "the build's libEGL, $egl, is dpkg's for '$egl_arch', and the package is labelled $arch"
-machine() {
-  "$readelf" -hW "$1" | sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//'
-}
-elf=$(machine "$probe")
-want=$(machine "$egl")
-[ "$elf" = "$want" ] || fail "an $arch package holds a binary for '$elf', want '$want', as $egl"
-# Linked and hardened as the release build is, with Debian's flags: what dh
-# gave the compiler is in its build folder.
-set -- "$scratch"/eglprobe/obj-*/compile_commands.json
-if [ $# -ne 1 ] || [ ! -f "$1" ]; then
-  echo "no compile_commands.json of the package's build in $scratch/eglprobe"
-  exit 1
-fi
 sh "$here/check-elf.sh" linkage --readelf "$readelf" --def "$def" "$probe" || status=1
-sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "$1" --fortified "$fortified" "$probe" ||
-  status=1
+if [ "$mode" = contents ]; then
+  # The binary inside is of the machine the package is labelled with: that of
+  # the libEGL the build links, which dpkg installed for that architecture.
+  [ -f "${egl:?--egl is missing}" ] || { echo "no $egl"; exit 1; }
+  egl=$(readlink -f "$egl")
+  egl_arch=$(dpkg-query -S "$egl" | sed -n 's/^[^:]*:\([^:]*\): .*/\1/p' | head -n 1)
+  [ "$egl_arch" = "$arch" ] || fail "the build's libEGL, $egl, is dpkg's for '$egl_arch', and the package is labelled $arch"
+  machine() {
+    "$readelf" -hW "$1" | sed -n 's/^ *Class: *//p; s/^ *Machine: *//p' | tr '\n' ' ' | sed 's/ $//'
+  }
+  elf=$(machine "$probe")
+  want=$(machine "$egl")
+  [ "$elf" = "$want" ] || fail "an $arch package holds a binary for '$elf', want '$want', as $egl"
+  # Linked and hardened as the release build is, with Debian's flags: what dh
+  # gave the compiler is in its build folder.
+  set -- "$scratch"/eglprobe/obj-*/compile_commands.json
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "no compile_commands.json of the package's build in $scratch/eglprobe"
+    exit 1
+  fi
+  sh "$here/check-elf.sh" hardening --readelf "$readelf" --compile-commands "$1" --fortified "$fortified" "$probe" ||
+    status=1
+else
+  sh "$here/check-elf.sh" hardening --readelf "$readelf" --fortified "$fortified" "$probe" || status=1
+fi
 gzip -dc "$root/usr/share/man/man1/eglprobe.1.gz" | grep -q "^\.TH EGLPROBE 1 .*\"eglprobe $version\"" ||
   fail "the manual page does not carry version $version"
 # The license, whole, in the copyright file's License paragraph.
@@ -245,5 +269,8 @@ if [ -f "$debug" ]; then
   sections "$debug" 2>/dev/null >"$scratch/debug-sections"
   grep -q -x .debug_info "$scratch/debug-sections" || fail "$debug_file holds no debug information"
   grep -q -x .symtab "$scratch/debug-sections" || fail "$debug_file holds no symbol table"
+  # The five globals, as binary.globals reads them from the unstripped build
+  # (readelf remarks here too).
+  sh "$here/check-elf.sh" globals --readelf "$readelf" "$debug" 2>/dev/null || status=1
 fi
 exit $status

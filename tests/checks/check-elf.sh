@@ -3,10 +3,12 @@
 # it was built.
 #   check-elf.sh linkage   --readelf READELF --def LIBEGL_DEF BINARY
 #   check-elf.sh globals   --readelf READELF BINARY   (unstripped)
-#   check-elf.sh hardening --readelf READELF --compile-commands JSON --fortified CALL BINARY
+#   check-elf.sh hardening --readelf READELF [--compile-commands JSON] --fortified CALL BINARY
 # LIBEGL_DEF lists the calls the probe may import from EGL. hardening is for
-# release builds: JSON is the build's compile_commands.json,
-# CALL the checked call fortification must leave in the binary, or "none".
+# release builds: JSON is the build's compile_commands.json, whose flags it
+# checks too (without one, only what the binary shows: a package's build log
+# has the flags, for blhc), CALL the checked call fortification must leave in
+# the binary, or "none".
 set -eu
 # The tools' output, read below, in their C words.
 LC_ALL=C
@@ -80,19 +82,21 @@ globals)
   done
   ;;
 hardening)
-  { [ -n "$fortified" ] && [ -f "$compile_commands" ]; } ||
-    usage "check-elf.sh hardening --readelf R --compile-commands JSON --fortified CALL BINARY"
+  { [ -n "$fortified" ] && { [ -z "$compile_commands" ] || [ -f "$compile_commands" ]; }; } ||
+    usage "check-elf.sh hardening --readelf R [--compile-commands JSON] --fortified CALL BINARY"
   # What the compiler was given for the probe's source, as the build ran it: the
   # last of contradicting options wins.
-  command=$(awk '/"command":/ { line = $0 } /"file":/ && /\/src\/eglprobe\.cpp"/ { print line }' "$compile_commands")
-  [ -n "$command" ] || { echo "$compile_commands: no compile command for src/eglprobe.cpp"; exit 1; }
-  last() { echo "$command" | tr ' ' '\n' | grep -E -x -- "$1" | tail -n 1; }
-  [ "$(last '-f(no-)?stack-protector(-strong|-all)?')" = -fstack-protector-strong ] ||
-    fail "was not compiled with -fstack-protector-strong"
-  [ "$(last '-f(no-)?(PIE|pie|PIC|pic)')" = -fPIE ] || fail "was not compiled with -fPIE"
-  [ "$(last '-[DU]_FORTIFY_SOURCE(=[0-9])?')" = -D_FORTIFY_SOURCE=2 ] ||
-    fail "was not compiled with _FORTIFY_SOURCE=2"
-  case $(last '-O[0-9sgz]?') in -O | -O[1-3s]) ;; *) fail "was compiled unoptimised, so fortification does nothing" ;; esac
+  if [ -n "$compile_commands" ]; then
+    command=$(awk '/"command":/ { line = $0 } /"file":/ && /\/src\/eglprobe\.cpp"/ { print line }' "$compile_commands")
+    [ -n "$command" ] || { echo "$compile_commands: no compile command for src/eglprobe.cpp"; exit 1; }
+    last() { echo "$command" | tr ' ' '\n' | grep -E -x -- "$1" | tail -n 1; }
+    [ "$(last '-f(no-)?stack-protector(-strong|-all)?')" = -fstack-protector-strong ] ||
+      fail "was not compiled with -fstack-protector-strong"
+    [ "$(last '-f(no-)?(PIE|pie|PIC|pic)')" = -fPIE ] || fail "was not compiled with -fPIE"
+    [ "$(last '-[DU]_FORTIFY_SOURCE(=[0-9])?')" = -D_FORTIFY_SOURCE=2 ] ||
+      fail "was not compiled with _FORTIFY_SOURCE=2"
+    case $(last '-O[0-9sgz]?') in -O | -O[1-3s]) ;; *) fail "was compiled unoptimised, so fortification does nothing" ;; esac
+  fi
 
   # What the binary shows: what the linker made of it.
   dynamic=$("$readelf" -dW "$binary")

@@ -150,15 +150,16 @@ make_root() {
     entry=$(archive_entry "$suite") || return 1
     set -- "$@" "$entry"
   done
-  # Made once, and again where the way it is made has changed.
-  [ ! -s "$tarball" ] || [ "$(cat "$tarball.made" 2>/dev/null)" != "$*" ] || return 0
+  # Made once, and again where the way it is made (but for where) has changed.
+  made_of=$(printf '%s\n' "$@" | grep -vxF -e "$new")
+  [ ! -s "$tarball" ] || [ "$(cat "$tarball.made" 2>/dev/null)" != "$made_of" ] || return 0
   # dpkg in the root does not sync each file (--dpkgopt), as on Debian's
   # build machines: a root lives for one job. mmdebstrap's scratch folder is
   # in OUT/tmp, which the namespace's root (a subordinate id, for a user) can
   # enter: the run's own temporary folder is the user's alone.
   TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; }
   mv "$new" "$tarball"
-  echo "$*" >"$tarball.made"
+  echo "$made_of" >"$tarball.made"
 }
 
 # not_run_if_unavailable RELEASE LOG: where apt could not give unstable's

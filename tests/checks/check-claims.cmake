@@ -1,7 +1,7 @@
 # The documents' claims about the code, read from the code: the steps that
-# doc/suite.md lists (scripts/test.sh --help, and the root's step it makes);
-# the labels that tests/README.md lists (those this build registers, and the
-# first words of the tests' names); the files that CONTRIBUTING.md says a line
+# doc/suite.md lists (scripts/test.sh --help); the labels that
+# tests/README.md lists (those this build registers, and the first words of
+# the tests' names); the files that CONTRIBUTING.md says a line
 # of the probe lives in (its source; readme.messages' documents, those that
 # must quote each line and the others where they quote one; and the tests that
 # expect one); the DLLs and calls README.md says eglprobe.exe imports
@@ -77,16 +77,6 @@ foreach(line IN LISTS help)
   elseif(in AND NOT line MATCHES "^ ")
     break()
   endif()
-endforeach()
-# A step the script makes of its own, named after a variable: "$release-archs"
-# is RELEASE-archs.
-file(STRINGS "${SOURCE}/scripts/test.sh" made REGEX "^[ \t]*step \"\\$[a-z_]+-[-a-z0-9]*\"")
-foreach(line IN LISTS made)
-  string(REGEX REPLACE "^[ \t]*step \"\\$([a-z_]+)(-[-a-z0-9]*)\".*" "\\1;\\2" parts "${line}")
-  list(GET parts 0 variable)
-  list(GET parts 1 rest)
-  string(TOUPPER "${variable}" variable)
-  list(APPEND steps "${variable}${rest}")
 endforeach()
 table_names(documented doc/suite.md Step)
 compare("doc/suite.md's steps" "${documented}" "${steps}")

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs on Debian 12 or 13, from Debian's archive, what eglprobe's builds
 # and their tests need, as debian/control lists it: apt-get build-dep with each
-# set's build profiles (and -a for an architecture's cross build).
+# set's build profiles, for this machine's own architecture alone.
 set -eu
 cd "$(dirname "$0")/.."
 # need, missing and usage's status (lib.sh).
@@ -21,31 +21,22 @@ SET is one of
   windows  to build and test the Windows builds under Wine
   roots    to make the root file systems of other Debian releases
   debian   to run Debian's jobs on the source package (sbuild, autopkgtest...)
-  ARCH     to build and test one architecture's cross build, by its Debian name:
-           $(cross_archs | paste -s -d ' ')
-  all      all of these, every ARCH that apt can install here, and source
-           entries for Debian's archive (the Windows tests build Mesa from them)
-For each ARCH, apt's own solver decides, in a simulated install of its set
-beside what is installed already: where it cannot, or the archive fails to
-serve the files, the ARCH is left out with apt's first line of why, and its
-build is "not run" (a failed fetch's line is kept in build/install-deps/ for
---check). --check exits 0 when every set is installed, 11 when the rest are
-ARCHs that apt cannot install here, and 1 otherwise. Needs root, or sudo, only
-to install. One run at a time: another waits up to INSTALL_DEPS_LOCK_TIMEOUT
-seconds (900) for it, and for apt and dpkg.
+  all      all of these, and source entries for Debian's archive (the Windows
+           tests build Mesa from them)
+It installs with apt-get update and apt-get build-dep, for this machine's own
+architecture (dpkg-dev first where it is missing; sudo, and npm where Node.js
+has none, by name); for all, where apt has no source entries for Debian's
+archive, it adds them in /etc/apt/sources.list.d/eglprobe-debian-sources.*,
+mirroring the machine's own. It adds no foreign architecture.
+--check exits 0 when every set is installed, 1 otherwise. Needs root, or
+sudo, only to install. One run at a time: another waits up to
+INSTALL_DEPS_LOCK_TIMEOUT seconds (900) for it, and for apt and dpkg.
 EOF
 }
 bad_usage() {
   help >&2
   exit 2
 }
-
-# The architectures of the cross builds: those that debian/control names a
-# cross compiler for.
-cross_archs() {
-  sed -n 's/^ crossbuild-essential-\([a-z0-9]*\):native \[\1\] <cross>,$/\1/p' debian/control
-}
-is_arch() { cross_archs | grep -qxF -e "$1"; }
 
 mode=install
 case ${1:-} in
@@ -57,18 +48,15 @@ esac
 for set in "$@"; do
   case $set in
   probe | linux | windows | roots | debian | all) ;;
-  *) is_arch "$set" || { echo "$me: no such set: '$set'" >&2; bad_usage; } ;;
+  *) echo "$me: no such set: '$set'" >&2; bad_usage ;;
   esac
 done
 [ $mode = install ] || [ $# -gt 0 ] || bad_usage
 [ $# -gt 0 ] || set -- all
-# all is the others together, the largest first, its architectures last: each
-# is judged beside everything else.
+# all is the others together, the largest first.
 sets=
 for set in "$@"; do
-  if [ "$set" = all ]; then
-    set="windows roots debian linux probe $(cross_archs | paste -s -d ' ')"
-  fi
+  [ "$set" != all ] || set="windows roots debian linux probe"
   for one in $set; do
     case " $sets " in *" $one "*) ;; *) sets="${sets:+$sets }$one" ;; esac
   done
@@ -82,8 +70,8 @@ case $timeout in
 esac
 
 # One run at a time, on this machine, whichever checkout it is of: the lock is
-# held on dpkg's own folder, whose architectures and packages a run changes
-# (dpkg and apt lock files in it, never the folder). --check shares it.
+# held on dpkg's own folder, whose packages a run changes (dpkg and apt lock
+# files in it, never the folder). --check shares it.
 exec 9</var/lib/dpkg
 shared=
 [ $mode = install ] || shared=-s
@@ -101,7 +89,6 @@ profiles() {
   windows) echo "-P pkg.eglprobe.windows,pkg.eglprobe.suite" ;;
   roots) echo "-P nocheck,pkg.eglprobe.roots" ;;
   debian) echo "-P nocheck,pkg.eglprobe.debian" ;;
-  *) echo "-a $1 -P cross,pkg.eglprobe.suite" ;;
   esac
 }
 # Two packages that debian/control cannot name: sudo, which reprotest varies
@@ -114,7 +101,7 @@ named_here() {
   case $1 in
   probe | roots | debian) ;;
   windows) echo sudo; command -v npm >/dev/null || echo npm ;;
-  *) echo sudo ;;
+  linux) echo sudo ;;
   esac
 }
 
@@ -134,70 +121,16 @@ debian_sources() {
   apt-get indextargets --format '$(SOURCESENTRY)' 'Origin: Debian' 'Target-Of: deb-src'
 }
 
-# apt's judgement of an architecture, in a state of its own: its indexes,
-# fetched into a temporary folder, beside this machine's installed packages;
-# nothing of the machine's changes. verdict ARCH prints nothing where apt
-# could install ARCH's set, else apt's first line of why not.
-state=
-private_apt() {
-  apt-get -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -o Dir::Cache::pkgcache=pkgcache.bin \
-    -o Dir::Cache::srcpkgcache=srcpkgcache.bin -o Debug::NoLocking=1 \
-    -o "APT::Architectures=$private_archs" -o Acquire::Languages=none \
-    -o Acquire::IndexTargets::deb-src::Sources::DefaultEnabled=false -o "APT::Sandbox::User=$(id -un)" "$@"
-}
-fetch_private() {
-  state=$(mktemp -d)
-  trap 'rm -rf "$state"' EXIT
-  # apt, as root, fetches into it as its own user (_apt).
-  chmod 755 "$state"
-  mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/archives/partial"
-  # The machine's own indexes to start from, so that only those it has not
-  # fetched are downloaded.
-  find /var/lib/apt/lists -maxdepth 1 -type f ! -name lock -exec cp --preserve=timestamps -t "$state/lists" {} +
-  private_archs=$( { dpkg --print-architecture; dpkg --print-foreign-architectures; echo "$1" | tr ' ' '\n'; } |
-    awk 'NF && !seen[$0]++' | paste -s -d ,)
-  out=$(LC_ALL=C private_apt update 2>&1) || { printf '%s\n' "$out" >&2; echo "$me: apt-get update failed" >&2; exit 1; }
-}
-verdict() {
-  # shellcheck disable=SC2046 # the profile options, a word each
-  LC_ALL=C private_apt -s build-dep $(profiles "$1") ./ >"$state/verdict" 2>&1 && return 0
-  line=$(sed -n '/^The following packages have unmet dependencies:$/{n;s/^ *//p;q}' "$state/verdict")
-  [ -n "$line" ] || line=$(sed -n 's/^E: //p' "$state/verdict" | head -n 1)
-  echo "${line:-apt-get build-dep -s failed}"
-}
-
-# The architectures whose packages apt could not fetch, when this checkout's
-# install-deps.sh last tried, with apt's line: the one thing it keeps.
-fetch_failures=build/install-deps/fetch-failures
-
 if [ $mode = check ]; then
   need dpkg-checkbuilddeps dpkg-dev
-  code=0 judged=''
+  code=0
   for set in $sets; do
     what=$(missing "$set")
     if [ -z "$what" ]; then
       echo "$set: installed"
-    elif is_arch "$set"; then
-      judged="$judged $set"
     else
       echo "$set: not installed:$what (scripts/install-deps.sh $set installs it)"
       code=1
-    fi
-  done
-  [ -n "$judged" ] && fetch_private "$judged"
-  for arch in $judged; do
-    why=$(verdict "$arch")
-    if [ -n "$why" ]; then
-      why="apt cannot install its packages here: $why"
-    elif [ -f "$fetch_failures" ]; then
-      why=$(sed -n "s/^$arch: \(.\)/apt could not fetch its packages here, when $me last tried: \1/p" "$fetch_failures")
-    fi
-    if [ -z "$why" ]; then
-      echo "$arch: not installed, and apt can install it here: scripts/install-deps.sh $arch"
-      code=1
-    else
-      echo "$arch: not run: $why"
-      [ $code -eq 1 ] || code=11
     fi
   done
   exit $code
@@ -229,16 +162,15 @@ if ! command -v dpkg-checkbuilddeps >/dev/null; then
 fi
 
 # What is not there yet: the sets' packages, and for all the source entries.
-todo='' archs_todo=''
+todo=''
 for set in $sets; do
-  [ -n "$(missing "$set")" ] || continue
-  if is_arch "$set"; then archs_todo="$archs_todo $set"; else todo="$todo $set"; fi
+  [ -z "$(missing "$set")" ] || todo="$todo $set"
 done
 sources_todo=no
 if [ $sources_wanted = yes ] && [ -z "$(debian_sources)" ]; then
   sources_todo=yes
 fi
-if [ -z "$todo$archs_todo" ] && [ $sources_todo = no ]; then
+if [ -z "$todo" ] && [ $sources_todo = no ]; then
   echo "$me: everything for '$*' is installed already"
   exit 0
 fi
@@ -271,54 +203,10 @@ enable_debian_sources() {
     done
 }
 
-if [ -n "$todo" ] || [ $sources_todo = yes ]; then
-  as_root "$todo${archs_todo:+ (and perhaps$archs_todo)}"
-  [ $sources_todo = no ] || enable_debian_sources
-  apt_get update
-  # A set that an earlier one brought in whole is passed over.
-  for set in $todo; do
-    [ -z "$(missing "$set")" ] || install_set "$set"
-  done
-fi
-
-# Each architecture apt's solver can install beside the rest, in turn; the
-# others are left out. Multiarch takes one version of a Multi-Arch: same
-# library for every architecture, so one installed earlier can keep a later one
-# out: apt's line says so. Its packages are fetched first, into the private
-# state: where the archive's pool lacks a file its index lists, apt fails to
-# fetch it, nothing of the architecture is installed, and an architecture this
-# run added goes again; apt's line is kept in $fetch_failures for --check.
-[ -n "$archs_todo" ] || exit 0
-fetch_private "$archs_todo"
-mkdir -p "$(dirname "$fetch_failures")"
-touch "$fetch_failures"
-for arch in $archs_todo; do
-  awk -v arch="$arch" '$1 != arch ":"' "$fetch_failures" >"$fetch_failures.new"
-  mv "$fetch_failures.new" "$fetch_failures"
-  why=$(verdict "$arch")
-  if [ -n "$why" ]; then
-    echo "$me: $arch is left out, as apt cannot install its packages here: $why"
-    continue
-  fi
-  as_root "$arch"
-  added=no
-  if ! dpkg --print-foreign-architectures | grep -qxF -e "$arch"; then
-    $sudo dpkg --add-architecture "$arch"
-    added=yes
-  fi
-  apt_get update
-  # shellcheck disable=SC2046 # the profile options, a word each
-  if ! apt_get build-dep -y --no-install-recommends --download-only -o "Dir::Cache::Archives=$state/archives" \
-    $(profiles "$arch") ./ >"$state/fetch" 2>&1; then
-    why=$(sed -n 's/^E: //p' "$state/fetch" | head -n 1)
-    echo "$me: $arch is left out, as apt cannot fetch its packages here: ${why:-apt-get build-dep --download-only failed}"
-    echo "$arch: $why" >>"$fetch_failures"
-    [ $added = no ] || $sudo dpkg --remove-architecture "$arch"
-    continue
-  fi
-  echo "$me: installing $arch"
-  # shellcheck disable=SC2046 # the profile options, a word each
-  apt_get build-dep -y --no-install-recommends -o "Dir::Cache::Archives=$state/archives" $(profiles "$arch") ./
-  # shellcheck disable=SC2046 # a word a package
-  [ -z "$(missing "$arch")" ] || apt_get install -y --no-install-recommends $(named_here "$arch")
+as_root "${todo:- source entries}"
+[ $sources_todo = no ] || enable_debian_sources
+apt_get update
+# A set that an earlier one brought in whole is passed over.
+for set in $todo; do
+  [ -z "$(missing "$set")" ] || install_set "$set"
 done

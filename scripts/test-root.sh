@@ -36,8 +36,6 @@ usage: $me RELEASE [--] [COMMAND...]
        $me --help
 RELEASE is the root's Debian release:
   debian13  a Debian 13 machine: trixie, trixie-updates and trixie-security
-  debian12  a Debian 12 machine of any of its architectures: bookworm and
-            bookworm-updates (its security suite carries only some of them)
 COMMAND runs inside the root, from the copy of the sources; the root's own is
 'scripts/install-deps.sh && scripts/test.sh', the whole suite.
 Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
@@ -58,14 +56,10 @@ die() {
 release=${1:-}
 case $release in
 --help | -h) help; exit 0 ;;
-debian12) what="Debian 12" version=12 ;;
 debian13) what="Debian 13" version=13 ;;
 *) bad_usage ;;
 esac
 suites=$(release_suites "$release")
-# bookworm-security carries only some of Debian 12's architectures: the root
-# for the others goes without it.
-[ "$release" != debian12 ] || suites=$(echo "$suites" | sed 's/ [^ ]*-security$//')
 shift
 remove=no
 while [ $# -gt 0 ]; do

@@ -14,17 +14,8 @@ top=$(pwd)
 . scripts/lib.sh
 me=test.sh
 
-# The cross builds' workflow presets, and each one's Debian architecture, from
-# the multiarch folder that its toolchain names.
-cross_presets() {
-  cmake --list-presets=workflow | sed -n 's/^ *"\(ci-linux-[^"]*\)".*/\1/p'
-}
-arch_of() {
-  triplet=$(sed -n 's/^set(CMAKE_LIBRARY_ARCHITECTURE \([^)]*\))$/\1/p' "cmake/toolchains/linux-${1#ci-linux-}.cmake")
-  dpkg-architecture -qDEB_HOST_ARCH -t"$triplet" 2>/dev/null
-}
 need cmake cmake
-steps="ci paths $(cross_presets | paste -s -d ' ') ci-windows-x64 ci-windows-x64-clang-cl sanitize debian13 debian-jobs ownership"
+steps="ci paths ci-windows-x64 ci-windows-x64-clang-cl sanitize debian13 debian-jobs ownership"
 
 help() {
   cat <<EOF
@@ -38,10 +29,6 @@ Steps:
   paths                    ci once more, from a copy of these sources whose
                            path holds spaces and non-ASCII letters and is over
                            150 characters long, under a German locale
-  ci-linux-ARCH            one architecture's cross build, against its own Mesa
-                           under qemu; where apt cannot install its packages
-                           here, in a root of this machine's Debian release:
-$(cross_presets | paste -s -d ' ' | fold -s -w 50 | sed 's/ *$//; s/^/                           /')
   ci-windows-x64           the 64-bit Windows builds, MinGW-w64's and the MSVC
   ci-windows-x64-clang-cl  dialect's, under Wine, against Mesa's and ANGLE's EGL
   sanitize                 AddressSanitizer and UndefinedBehaviorSanitizer
@@ -127,36 +114,12 @@ nested() {
     awk 'BEGIN { FS = OFS = "\t" } { $1 += 1; print }' "$1/build/logs/summary.tsv" >>"$summary"
 }
 
-# A root file system: this one (/etc/eglprobe-root), or the root of this
-# machine's Debian release, for the architectures that apt cannot install
-# here.
+# Whether this is a root file system of the tests' own (/etc/eglprobe-root),
+# and this machine's Debian release.
 in_root=no
 [ ! -f /etc/eglprobe-root ] || in_root=yes
 # shellcheck disable=SC1091 # the running system's own
 release=$(. /etc/os-release 2>/dev/null && case "$ID $VERSION_ID" in "debian 12" | "debian 13") echo "debian$VERSION_ID" ;; esac)
-
-# Each cross build runs here where apt can install its packages here:
-# install-deps.sh --check says so, once for all, by each one's Debian name.
-# Those it cannot go to the root of this machine's release, but in a root.
-checked=$logs/architectures
-: >"$checked"
-archs=''
-for step in $selected; do
-  case $step in ci-linux-*) archs="$archs $(arch_of "$step")" ;; esac
-done
-# shellcheck disable=SC2086 # one word an architecture
-[ -z "$archs" ] || scripts/install-deps.sh --check $archs >"$checked" 2>&1
-deferred='' deferred_archs=''
-for step in $selected; do
-  case $step in ci-linux-*) ;; *) continue ;; esac
-  arch=$(arch_of "$step") || continue
-  case $(grep "^$arch: " "$checked") in
-  *": not run: "*)
-    if [ $in_root = no ] && [ -n "$release" ]; then
-      deferred="$deferred $step" deferred_archs="$deferred_archs $arch"
-    fi ;;
-  esac
-done
 
 # prepare NAME COMMAND...: what a later step needs, in the background from now
 # on, its output in build/logs/prepare-NAME.log; ready NAME waits for it, and
@@ -199,8 +162,6 @@ case " $in_root $selected " in
     { scripts/source-package.sh "$1/source" && scripts/test-debian-jobs.sh --out "$1" "$1"/source/eglprobe_*.dsc; } || code=$?
     echo $code >"$1/status"' sh "$jobs_out" ;;
 esac
-# shellcheck disable=SC2016,SC2086 # expanded inside the root; one word an architecture
-[ -z "$deferred" ] || prepare archs scripts/test-root.sh "$release" sh -c 'scripts/install-deps.sh "$@"' sh $deferred_archs
 
 for step in $selected; do
   case $step in
@@ -231,30 +192,6 @@ for step in $selected; do
     else
       step debian13 scripts/test-debian13.sh
     fi
-    nested "$copy" ;;
-  ci-linux-*)
-    # Every cross build, each against its own Mesa.
-    arch=$(arch_of "$step") || { step "$step" said "$me: no Debian architecture for $step's toolchain" 1; continue; }
-    line=$(grep "^$arch: " "$checked")
-    case " $deferred " in
-    *" $step "*) ;;
-    *)
-      case $line in
-      "$arch: installed") step "$step" cmake --workflow --preset "$step" ;;
-      *": not run: "*) step "$step" said "$line" 11 ;;
-      *) step "$step" said "${line:-$(cat "$checked")}" 1 ;;
-      esac ;;
-    esac
-    # The architectures apt cannot install here, in the root of this
-    # machine's release, once the last cross build has had its turn.
-    case " $selected " in *" $step ci-linux-"*) continue ;; esac
-    [ -n "$deferred" ] || continue
-    copy=$top/build/$release/root/eglprobe
-    rm -f "$copy/build/logs/summary.tsv"
-    run='scripts/test.sh "$@"'
-    ready archs "the $release root" || run="scripts/install-deps.sh$deferred_archs && $run"
-    # shellcheck disable=SC2086 # one word a preset
-    step "$release-archs" scripts/test-root.sh "$release" sh -c "$run" sh $deferred
     nested "$copy" ;;
   ci-windows-x64 | ci-windows-x64-clang-cl)
     # The 64-bit Windows cross builds, MinGW-w64's and the MSVC dialect's

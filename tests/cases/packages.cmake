@@ -6,7 +6,9 @@
 # package's. On Linux also the source package, as scripts/source-package.sh
 # makes it, and lintian's verdict on it.
 
-if(NOT release_build)
+# A Linux cross build's .deb is sbuild --host's, in a root of its own
+# (doc/architectures.md), never this machine's dpkg-buildpackage.
+if(NOT release_build OR (CMAKE_CROSSCOMPILING AND NOT WIN32))
   return()
 endif()
 
@@ -42,7 +44,6 @@ else()
     set_tests_properties(package.lintian PROPERTIES FIXTURES_REQUIRED "package;package-source")
   endif()
   set(reproduced deb)
-  set(reproduced_how --arch "${deb_arch}")
 endif()
 # The package and its rebuild are the suite's longest chain: CTest starts it
 # first (highest COST, in seconds as CTest would measure them), so that on few

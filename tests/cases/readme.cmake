@@ -5,16 +5,15 @@
 # compared (../tools/readme.sh). A mark just before each block says which test
 # runs it, or why none does (tests/README.md); readme.blocks fails on a block
 # without one. Each test is registered in the build that has its tools: the
-# native Linux build runs the Linux blocks, the armhf build the cross builds'
-# and the MinGW-w64 build the Windows ones; a test that builds a preset runs
-# every block of it in one copy, which builds it once. None runs one of the
-# suite's own builds or scripts/test.sh again: those blocks are marked as the
-# suite. And readme.messages: the probe's own words, read from its source; and
-# readme.claims: the documents' lists of steps, labels, imports, statuses and
-# files, read from the code.
+# native Linux build runs the Linux blocks and the MinGW-w64 build the Windows
+# ones; a test that builds a preset runs every block of it in one copy, which
+# builds it once. None runs one of the suite's own builds or scripts/test.sh
+# again: those blocks are marked as the suite. And readme.messages: the
+# probe's own words, read from its source; and readme.claims: the documents'
+# lists of steps, labels, imports, statuses and files, read from the code.
 
 # Every test that a mark may name, in whichever build it runs.
-set(readme_tests quick-start manual-page cross packages windows mesa-windows angle-windows)
+set(readme_tests quick-start manual-page packages windows mesa-windows angle-windows)
 
 # The contributors' reference, below doc/ (each holds its own blocks).
 set(contributor_list doc/install-sets.md doc/builds.md doc/suite.md doc/roots.md
@@ -58,11 +57,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND release_b
     COMMAND ${CMAKE_COMMAND} "-DSOURCE=${source}" "-DCTEST=${CMAKE_CTEST_COMMAND}"
             "-DBUILD=${PROJECT_BINARY_DIR}" "-DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/claims"
             -P "${checks}/check-claims.cmake")
-endif()
-
-# The cross builds' blocks, in the armhf build, whose tools they need.
-if(CMAKE_LIBRARY_ARCHITECTURE STREQUAL "arm-linux-gnueabihf")
-  readme_run(cross "doc/architectures.md doc/builds.md")
 endif()
 
 if(WIN32 AND MINGW AND CMAKE_CROSSCOMPILING)

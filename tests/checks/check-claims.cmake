@@ -1,5 +1,6 @@
 # The documents' claims about the code, read from the code: the steps that
-# doc/suite.md lists (scripts/test.sh --help, and the root's step it makes);
+# doc/suite.md lists (scripts/test.sh --help); the architectures and the
+# roots of their .deb files in doc/architectures.md (debian/architectures);
 # the labels that tests/README.md lists (those this build registers, and the
 # first words of the tests' names); the files that CONTRIBUTING.md says a line
 # of the probe lives in (its source; readme.messages' documents, those that
@@ -78,18 +79,41 @@ foreach(line IN LISTS help)
     break()
   endif()
 endforeach()
-# A step the script makes of its own, named after a variable: "$release-archs"
-# is RELEASE-archs.
-file(STRINGS "${SOURCE}/scripts/test.sh" made REGEX "^[ \t]*step \"\\$[a-z_]+-[-a-z0-9]*\"")
-foreach(line IN LISTS made)
-  string(REGEX REPLACE "^[ \t]*step \"\\$([a-z_]+)(-[-a-z0-9]*)\".*" "\\1;\\2" parts "${line}")
-  list(GET parts 0 variable)
-  list(GET parts 1 rest)
-  string(TOUPPER "${variable}" variable)
-  list(APPEND steps "${variable}${rest}")
-endforeach()
 table_names(documented doc/suite.md Step)
 compare("doc/suite.md's steps" "${documented}" "${steps}")
+
+# --- the architectures ---------------------------------------------------------------
+
+# Each one's row: its name, and the roots that debian/architectures gives it
+# in words, in that order.
+set(words_debian12 "Debian 12 (bookworm)")
+set(words_debian12-nosecurity "Debian 12 (bookworm) without its security suite")
+set(words_debian13 "Debian 13 (trixie)")
+file(STRINGS "${SOURCE}/debian/architectures" entries REGEX "^[a-z0-9]")
+set(names "")
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${entry}")
+  list(POP_FRONT fields name)
+  list(SUBLIST fields 2 -1 roots)
+  list(APPEND names "${name}")
+  set(where "")
+  foreach(root IN LISTS roots)
+    if(NOT DEFINED words_${root})
+      problem("debian/architectures: ${name}'s root ${root} has no words here (check-claims.cmake)")
+    endif()
+    list(APPEND where "${words_${root}}")
+  endforeach()
+  list(JOIN where ", and in " where)
+  set(row_${name} "| `${name}` | sbuild --host in ${where} |")
+endforeach()
+table_names(documented doc/architectures.md Architecture)
+compare("doc/architectures.md's architectures" "${documented}" "${names}")
+lines(architectures doc/architectures.md)
+foreach(name IN LISTS names)
+  if(NOT "${row_${name}}" IN_LIST architectures)
+    problem("doc/architectures.md's ${name}: want the row '${row_${name}}'")
+  endif()
+endforeach()
 
 # --- the labels, and readme.messages' documents ------------------------------------
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The .deb, made by dpkg-buildpackage from a copy of the source in a scratch
 # folder, as Debian builds it (and under umask 077, which must not show); what
-# it and its -dbgsym package hold, and that a native build registered the
+# it and its -dbgsym package hold, and that its build registered the
 # build-time tests alone; then unpacked there (SCRATCH/root) for the test that
 # runs the packaged eglprobe.
 #   check-deb.sh contents --source SOURCE --scratch SCRATCH --version VERSION
@@ -141,19 +141,17 @@ else
   mkdir -p "$scratch/tmp"
   # Nothing of the caller's environment but PATH: no compiler, flags or
   # DEB_BUILD_OPTIONS of its own.
-  # shellcheck disable=SC2046 # the options are words
   (cd "$scratch/eglprobe" && umask 077 &&
-    env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b $(deb_build_options "$arch")) \
+    env -i PATH="$PATH" TMPDIR="$scratch/tmp" LC_ALL=C.UTF-8 dpkg-buildpackage -us -uc -b) \
     >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
   # The package's version is debian/changelog's, VERSION with a Debian revision.
   deb_version=$(package_version "$scratch/eglprobe")
   if [ "${deb_version%-*}" != "$version" ] || [ "$deb_version" = "$version" ]; then
     fail "debian/changelog's version is $deb_version, want $version-REVISION"
-fi
-# A native build runs the build-time tests (it passed them, or it failed),
-# and only those: the stand-in table and Mesa's surfaceless platform, which
-# need no tool of the suite's. A cross build has nocheck.
-if [ -z "$(deb_build_options "$arch")" ]; then
+  fi
+  # The build runs the build-time tests (it passed them, or it failed), and
+  # only those: the stand-in table and Mesa's surfaceless platform, which need
+  # no tool of the suite's.
   set -- "$scratch"/eglprobe/obj-*/CTestTestfile.cmake
   if [ $# -ne 1 ] || [ ! -f "$1" ]; then
     echo "the package's build configured no tests"
@@ -165,7 +163,6 @@ if [ -z "$(deb_build_options "$arch")" ]; then
   [ "$(registered -R '^standin\.')" -gt 0 ] || fail "the package's build has no stand-in table"
   others=$(registered -E '^(standin\..*|real-egl\.surfaceless)$')
   [ "$others" = 0 ] || fail "the package's build registers $others tests beyond the stand-in table and surfaceless"
-fi
 fi
 deb="$packages/eglprobe_${deb_version}_$arch.deb"
 dbgsym="$packages/eglprobe-dbgsym_${deb_version}_$arch.deb"

@@ -5,7 +5,7 @@
 # locale, time zone, HOME, PATH, the environment, kernel personality, CPU count
 # and ASLR. The packages must be byte-identical; diffoscope shows any
 # difference.
-#   check-reproducible.sh deb --source SOURCE --scratch SCRATCH --control DIR --arch ARCH
+#   check-reproducible.sh deb --source SOURCE --scratch SCRATCH --control DIR
 #   check-reproducible.sh zip --source SOURCE --scratch SCRATCH --control DIR --cmake CMAKE
 #     [-- CMAKE_ARG...]   (the generator, compiler and options of the build)
 # DIR holds the control's packages. Varying the user needs root, and a user to
@@ -18,8 +18,8 @@ set -eu
 
 kind=${1:-}
 [ $# -gt 0 ] && shift
-cmake='' arch=''
-take_options "source scratch arch cmake control" "$@"
+cmake=''
+take_options "source scratch cmake control" "$@"
 shift "$taken"
 : "${source:?--source is missing}" "${scratch:?--scratch is missing}" "${control:?--control is missing}"
 need reprotest reprotest
@@ -42,12 +42,11 @@ build='echo "varied build: user $(id -un), host $(hostname), umask $(umask), TZ=
   mkdir -p tmp && TMPDIR=$PWD/tmp && export TMPDIR && '
 case $kind in
 deb)
-  : "${arch:?--arch is missing}"
   need dpkg-buildpackage dpkg-dev
   # With nocheck, which must give the same bytes as the control's build, which
   # ran the build-time tests: under faketime, whose preloaded library takes the
   # lowest free descriptor, a probe started with stdout closed writes into it.
-  build="${build}cd eglprobe && DEB_BUILD_OPTIONS=\"nocheck \${DEB_BUILD_OPTIONS:-}\" dpkg-buildpackage -us -uc -b -Pnocheck $(deb_build_options "$arch")"
+  build="${build}cd eglprobe && DEB_BUILD_OPTIONS=\"nocheck \${DEB_BUILD_OPTIONS:-}\" dpkg-buildpackage -us -uc -b -Pnocheck"
   artifacts='*.deb'
   kept=.
   ;;

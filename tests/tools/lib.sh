@@ -47,14 +47,6 @@ git_copy() {
   git commit -q -m copy
 }
 
-# deb_build_options ARCH: what dpkg-buildpackage needs besides -us -uc -b to
-# build for ARCH: a cross build's -a and profiles, or nothing for this machine's.
-deb_build_options() {
-  if [ "$1" != "$(dpkg --print-architecture)" ]; then
-    echo "-a$1 -Pcross,nocheck"
-  fi
-}
-
 # listing PACKAGE: a .deb's or a .zip's entries, as tar tv lists them.
 listing() {
   case $1 in

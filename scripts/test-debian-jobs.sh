@@ -142,7 +142,16 @@ make_root() {
   tarball=$(root_of "$1" "$2")
   new=$out/roots/new-${tarball##*/}
   root=$1 variant=$2
-  set -- --variant="$variant" --dpkgopt=force-unsafe-io --skip=output/dev
+  case $variant in
+  testbed-*)
+    # Another architecture's testbed, made under its emulator: minbase, as
+    # autopkgtest's unshare backend wants, without the check that would want
+    # arch-test (the emulator is registered, or emulated fails).
+    testbed_arch=${variant#testbed-}
+    set -- --variant=minbase --arch="$testbed_arch" --skip=check/qemu ;;
+  *) set -- --variant="$variant" ;;
+  esac
+  set -- "$@" --dpkgopt=force-unsafe-io --skip=output/dev
   [ "$variant" != buildd ] || set -- "$@" --include=apt-utils
   [ "$root" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
   set -- "$@" "$(codename "$(root_release "$root")")" "$new"
@@ -157,9 +166,57 @@ make_root() {
   # build machines: a root lives for one job. mmdebstrap's scratch folder is
   # in OUT/tmp, which the namespace's root (a subordinate id, for a user) can
   # enter: the run's own temporary folder is the user's alone.
-  TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; }
+  case $variant in
+  testbed-*)
+    # As the namespace's root, mmdebstrap makes no user namespace of its own:
+    # one of its own, where the ids it maps are.
+    TMPDIR=$out/tmp emulated "$testbed_arch" unshare --map-auto --map-root-user --mount -- \
+      mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
+  *) TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
+  esac
   mv "$new" "$tarball"
   echo "$made_of" >"$tarball.made"
+}
+
+# emulated ARCH COMMAND...: COMMAND in a user namespace of its own where the
+# kernel runs ARCH's programs under qemu-user (its binfmt_misc, which this
+# kernel gives each user namespace that mounts one, and which the namespaces
+# inside it inherit): so that another architecture's root runs its own
+# programs, and the machine's binfmt entries are never touched. The emulator
+# is qemu-user-static's, as debian/architectures names it, from Debian's
+# archive by apt-get download into OUT/emulators, once, and registered as
+# Debian's binfmt.d file has it, opened at once (F), so that it need not be
+# in the root. An architecture that this machine runs itself has no such
+# file. The namespace maps root and the user's subordinate ids to themselves,
+# so that the namespaces of mmdebstrap and autopkgtest inside it can map them
+# again.
+emulated() {
+  emulator=$(architectures "$top" | awk -v arch="$1" '$1 == arch { print $3 }')
+  shift
+  [ -n "$emulator" ] || { echo "debian/architectures names no emulator for that architecture"; return 1; }
+  emulators=$out/emulators
+  (
+    flock 9
+    [ ! -d "$emulators/usr/bin" ] || exit 0
+    rm -rf "$emulators.new"
+    mkdir -p "$emulators.new"
+    cd "$emulators.new" && apt-get download qemu-user-static >download.log 2>&1 ||
+      { cat download.log; echo "apt-get download qemu-user-static failed"; exit 1; }
+    dpkg-deb -x qemu-user-static_*.deb . && rm -rf "$emulators" && mv "$emulators.new" "$emulators"
+  ) 9>"$out/emulators.lock" || return 1
+  ids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subuid | cut -d : -f 2,3)
+  gids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subgid | cut -d : -f 2,3)
+  # shellcheck disable=SC2016 # expanded inside the namespace
+  unshare --user --map-root-user --map-users="${ids%:*},${ids%:*},${ids#*:}" \
+    --map-groups="${gids%:*},${gids%:*},${gids#*:}" --mount -- sh -euc '
+    conf=$1/usr/lib/binfmt.d/$2.conf
+    if [ -f "$conf" ]; then
+      mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+      printf "%s:%s:PF" "$(cut -d : -f 1-6 "$conf")" "$1/usr/bin/$2-static" >/proc/sys/fs/binfmt_misc/register
+      grep -qx enabled "/proc/sys/fs/binfmt_misc/$2"
+    fi
+    shift 2
+    exec "$@"' sh "$emulators" "$emulator" "$@"
 }
 
 # not_run_if_unavailable RELEASE LOG: where apt could not give unstable's
@@ -307,14 +364,25 @@ installed_files=bin/eglprobe,share/man/man1/eglprobe.1,share/doc/eglprobe/README
 # .deb files), in a fresh testbed of the release by autopkgtest's unshare
 # backend, its packages upgraded first (-U).
 autopkgtest_job() {
-  root=$1 folder=$out/$1-$2
+  root=$1 arch=$2 folder=$out/$1-$2
   changes=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$2.changes" | head -n 1)
   [ -n "$changes" ] || { echo "no .changes of sbuild's in $folder"; return 1; }
-  make_root "$root" buildd
   rm -rf "$folder/autopkgtest"
   code=0
-  autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
-    unshare --tarball="$(root_of "$root" buildd)" --prefix="$out/tmp/autopkgtest." || code=$?
+  if [ "$arch" = "$native" ]; then
+    make_root "$root" buildd
+    autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
+      unshare --tarball="$(root_of "$root" buildd)" --prefix="$out/tmp/autopkgtest." || code=$?
+  else
+    # Another architecture's .deb, in a testbed of its own architecture under
+    # its emulator, with the .dsc for debian/tests (a build with --host makes
+    # none).
+    make_root "$root" "testbed-$arch" || return 1
+    deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.deb" | head -n 1)
+    emulated "$arch" autopkgtest -U --output-dir="$folder/autopkgtest" "$deb" "$dsc" -- \
+      unshare --arch="$arch" --release="$(codename "$(root_release "$root")")" \
+      --tarball="$(root_of "$root" "testbed-$arch")" --prefix="$out/tmp/autopkgtest." || code=$?
+  fi
   [ -f "$folder/autopkgtest/summary" ] || { echo "autopkgtest gave no summary (status $code)"; return 1; }
   cat "$folder/autopkgtest/summary"
   case $code in
@@ -395,9 +463,14 @@ for release in $releases; do
   unstable) jobs "$release" "$native" lintian blhc package autopkgtest nocheck ;;
   esac
 done
+# Another architecture's .deb runs its as-installed test too, under its
+# emulator, where it tells most: big-endian s390x, and a 32-bit one, armhf.
 for arch in $archs; do
   for arch_root in $(roots_of "$arch"); do
-    jobs "$arch_root" "$arch" lintian blhc package
+    case $arch in
+    s390x | armhf) jobs "$arch_root" "$arch" lintian blhc package autopkgtest ;;
+    *) jobs "$arch_root" "$arch" lintian blhc package ;;
+    esac
   done
 done
 # What the tools left there may be owned by ids of a user's namespace.

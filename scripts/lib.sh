@@ -19,13 +19,6 @@ usage() {
   exit 2
 }
 
-# said LINE STATUS: says LINE, and returns STATUS: a step or job whose whole
-# verdict is known already.
-said() {
-  echo "$1"
-  return "$2"
-}
-
 # take_folder NAME WHAT ARG...: the scripts' one FOLDER argument, [--] FOLDER,
 # read into $folder: made, as an absolute path. --help prints the usage of
 # the script NAME, which WHAT describes, and exits; anything else but one

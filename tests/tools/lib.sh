@@ -1,6 +1,6 @@
 # Sourced by the suite's shell tools, each in a folder of tests/: their shared
 # helpers, and those they share with the scripts users run (need, missing,
-# usage, said, take_options, copy_source, package_version...).
+# usage, take_options, copy_source, package_version...).
 # shellcheck shell=sh disable=SC2034 # status and subject are the sourcing tool's
 # shellcheck source=../../scripts/lib.sh
 . "$(dirname "$0")/../../scripts/lib.sh"

@@ -11,9 +11,8 @@ usage: test-debian13.sh [--] [COMMAND...]
        test-debian13.sh --help
 The same as test-root.sh debian13: the whole suite (or COMMAND) in a Debian 13
 root in build/debian13.
-Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
-(this machine is Debian 13 already), 11 not run (this kernel allows no user
-namespaces).
+Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 77 not run
+(this machine is Debian 13 already, or this kernel allows no user namespaces).
 USAGE
   exit 0
   ;;

@@ -38,10 +38,10 @@ RELEASE is the root's Debian release:
   debian13  a Debian 13 machine: trixie, trixie-updates and trixie-security
 COMMAND runs inside the root, from the copy of the sources; the root's own is
 'scripts/install-deps.sh && scripts/test.sh', the whole suite.
-Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 10 not needed
-(the whole suite on a machine of that release already, or inside a root these
-tests made), 11 not run (this kernel allows no user namespaces, or the command
-inside said so).
+Exit status: 0 passed, 1 failed, 2 usage, 127 a tool missing, 77 not run (the
+whole suite on a machine of that release already, or inside a root these
+tests made; this kernel allows no user namespaces; or the command inside said
+so), its last "not run: " line saying why.
 EOF
 }
 bad_usage() {
@@ -78,13 +78,13 @@ if [ $remove = no ]; then
   # Inside a root, where / is no mount point, no mount namespace can be made
   # private: the host makes the roots.
   if [ -f /etc/eglprobe-root ]; then
-    echo "$me: not needed: this is a root of the tests' already, whose host makes the roots"
-    exit 10
+    echo "$me: not run: this is a root of the tests' already, whose host makes the roots"
+    exit 77
   fi
   # shellcheck disable=SC1091 # the running system's own
   if [ $# -eq 0 ] && [ -f /etc/os-release ] && (. /etc/os-release && [ "$ID $VERSION_ID" = "debian $version" ]); then
-    echo "$me: not needed: this machine is $what already"
-    exit 10
+    echo "$me: not run: not needed, this machine is $what already"
+    exit 77
   fi
 fi
 
@@ -102,7 +102,7 @@ if [ -n "$userns" ] && ! unshare --user --map-root-user true 2>/dev/null; then
   echo "$me: not run: this kernel allows no user namespaces here" \
     "(see sysctl user.max_user_namespaces and, on Debian, kernel.unprivileged_userns_clone," \
     "or an AppArmor restriction such as kernel.apparmor_restrict_unprivileged_userns)" >&2
-  exit 11
+  exit 77
 fi
 
 # in_namespace SCRIPT ARG...: becomes the sh SCRIPT, run as the namespace's
@@ -162,7 +162,7 @@ stoppable() {
 # chroot it is not.
 if ! (in_namespace true) 2>/dev/null; then
   echo "$me: not run: no mount namespace can be made private here (is / no mount point, as in a chroot?)" >&2
-  exit 11
+  exit 77
 fi
 end_leftovers
 give_back

@@ -170,7 +170,30 @@ sources_todo=no
 if [ $sources_wanted = yes ] && [ -z "$(debian_sources)" ]; then
   sources_todo=yes
 fi
-if [ -z "$todo" ] && [ $sources_todo = no ]; then
+# sbuild and autopkgtest enter a user namespace even as root, which maps the
+# subordinate ids of the first line for root in /etc/subuid and /etc/subgid:
+# for Debian's jobs, root gets one, first, where it has none, in a range no
+# other line holds. A user has lines of its own (adduser gives them).
+subids_todo=''
+if [ "$(id -u)" -eq 0 ]; then
+  case " $sets " in
+  *" debian "*)
+    for file in /etc/subuid /etc/subgid; do
+      [ -f "$file" ] && case $(head -n 1 "$file") in root:* | 0:*) true ;; *) false ;; esac ||
+        subids_todo="$subids_todo $file"
+    done ;;
+  esac
+fi
+give_root_subids() {
+  for file in $subids_todo; do
+    [ -f "$file" ] || : >"$file"
+    start=$(awk -F: 'BEGIN { end = 100000 } $3 + 0 > 0 && $2 + $3 > end { end = $2 + $3 } END { print end }' "$file")
+    { echo "root:$start:65536"; grep -v '^root:' "$file" || :; } >"$file.new"
+    mv "$file.new" "$file"
+    echo "$me: $file: root:$start:65536, first"
+  done
+}
+if [ -z "$todo" ] && [ $sources_todo = no ] && [ -z "$subids_todo" ]; then
   echo "$me: everything for '$*' is installed already"
   exit 0
 fi
@@ -203,6 +226,8 @@ enable_debian_sources() {
     done
 }
 
+give_root_subids
+[ -n "$todo" ] || [ $sources_todo = yes ] || exit 0
 as_root "${todo:- source entries}"
 [ $sources_todo = no ] || enable_debian_sources
 apt_get update

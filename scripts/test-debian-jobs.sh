@@ -1,20 +1,20 @@
 #!/bin/sh
-# Runs Debian's own jobs on the source package, as Debian's build machines and
-# its CI pipeline for packages run them. Natively, on each release a user
-# runs: sbuild in a fresh root (unshare mode) with the build-time tests,
-# lintian of that release on the .dsc, the .changes and the .deb, blhc on the
-# build log, the .deb's contents, autopkgtest (debian/tests) with its unshare
-# backend, piuparts on Debian 12 and 13, and on unstable one more build with
-# nocheck, whose .deb must be the same, byte for byte. And for every other
-# architecture of debian/architectures, in each root it names: sbuild --host
-# with the build-time tests under qemu, lintian, blhc and the .deb's contents.
+# Runs one of Debian's own jobs on the source package, as Debian's build
+# machines and its CI pipeline for packages run them: sbuild in a fresh root
+# (unshare mode) with the build-time tests, natively or, with --host, for
+# another architecture with the tests under qemu; that release's lintian on
+# the .dsc, the .changes and the .deb; blhc on the build log; what the .deb
+# holds; autopkgtest (debian/tests) with its unshare backend; piuparts; and
+# one more build with nocheck, whose .deb must be the same, byte for byte.
+# Which jobs run on which build, and in what order, is the run's
+# (tests/run/CMakeLists.txt).
 #
 # Everything lives in OUT (build/debian-jobs unless --out): roots/ the root
-# tarballs, made once with mmdebstrap and reused; ROOT-ARCH/ each build's
-# sbuild output with its .build log, lintian.log, blhc.log, autopkgtest/ and
-# piuparts.log; build/logs/ each job's output, and summary.tsv a row each job
-# (as scripts/test.sh's summary has them).
-# shellcheck disable=SC2317 # the jobs' functions run through job()
+# tarballs, made once with mmdebstrap and reused; source/ the source package;
+# ROOT-ARCH/ each build's sbuild output with its .build log, lintian.log,
+# blhc.log, autopkgtest/ and piuparts.log; tmp/ the scratch folders of the
+# jobs running.
+# shellcheck disable=SC2317 # the jobs' functions run through the dispatch at the end
 set -eu
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -23,51 +23,48 @@ top=$(pwd)
 me=test-debian-jobs.sh
 all_releases="debian11 debian12 debian13 unstable"
 native=$(dpkg --print-architecture)
-# The architectures built across, from this machine's.
-cross_archs() { architectures "$top" | awk -v native="$native" '$1 != native { print $1 }'; }
-# roots_of ARCH: the roots debian/architectures builds ARCH in.
-roots_of() { architectures "$top" | awk -v arch="$1" '$1 == arch { for (i = 4; i <= NF; i++) print $i }'; }
 
 help() {
-  cat <<EOF
-usage: $me [--out OUT] [--] DSC [RELEASE|ARCH...]
+  cat <<USAGE
+usage: $me [--out OUT] root ROOT VARIANT
+       $me [--out OUT] JOB ROOT ARCH
        $me --help
-Runs Debian's jobs on the source package DSC: natively in roots of each
-RELEASE, $all_releases; for each other ARCH, in the roots
-debian/architectures names:
-$(cross_archs | paste -s -d ' ' - | fold -s -w 72 | sed 's/ *$//; s/^/  /')
-All of them, with none.
-Each job's row goes to OUT/build/logs/summary.tsv (OUT is build/debian-jobs).
-Exit status: 0 every job passed or could not run here (its row says why), 1
-one failed, 2 usage, 127 a tool missing.
-EOF
+root makes OUT/roots/ROOT-VARIANT.tar (buildd; minbase for piuparts;
+testbed-ARCH, minbase of another architecture for autopkgtest),
+once. A JOB runs on the source package in OUT/source (made by
+scripts/source-package.sh OUT/source), for ARCH, in ROOT: a release,
+$all_releases, or RELEASE-nosecurity, that release without
+its security suite:
+  sbuild       the build, from the .dsc, with its tests, into OUT/ROOT-ARCH
+  lintian      that release's lintian on what sbuild made (it runs it)
+  blhc         blhc --all on sbuild's log
+  package      what the .deb and its -dbgsym hold
+  autopkgtest  debian/tests on the .deb, in a testbed of ROOT
+  piuparts     install, remove and purge in a minimal ROOT (real root only)
+  nocheck      sbuild again with nocheck: the same .deb, byte for byte
+The jobs but sbuild run on what its last run made. OUT is build/debian-jobs.
+Exit status: 0 passed, 77 not run (its last "not run: " line says why), 1
+failed, 2 usage, 127 a tool missing.
+USAGE
+}
+bad_usage() {
+  help >&2
+  exit 2
 }
 out=$top/build/debian-jobs
 case ${1:-} in
---help | -h) [ $# -eq 1 ] || { help >&2; exit 2; }; help; exit 0 ;;
+--help | -h) [ $# -eq 1 ] || bad_usage; help; exit 0 ;;
 esac
 take_options out "$@"
 shift "$taken"
-[ $# -ge 1 ] || { help >&2; exit 2; }
-dsc=$1
-shift
-[ -n "$dsc" ] || { help >&2; exit 2; }
-[ -f "$dsc" ] || { echo "$me: no $dsc" >&2; exit 1; }
-dsc=$(cd "$(dirname "$dsc")" && pwd)/$(basename "$dsc")
-releases='' archs=''
-for name in "${@:-all}"; do
-  if [ "$name" = all ]; then
-    releases=$all_releases archs=$(cross_archs | paste -s -d ' ' -)
-  elif case " $all_releases " in *" $name "*) true ;; *) false ;; esac then
-    releases="$releases $name"
-  elif cross_archs | grep -qxF -e "$name"; then
-    archs="$archs $name"
-  else
-    echo "$me: no such release or architecture: '$name'" >&2
-    help >&2
-    exit 2
-  fi
-done
+command=${1:-}
+case "$#:$command" in
+3:root) root=$2 variant=$3; case $variant in buildd | minbase | testbed-[a-z0-9]*) ;; *) bad_usage ;; esac ;;
+3:sbuild | 3:lintian | 3:blhc | 3:package | 3:autopkgtest | 3:piuparts | 3:nocheck) root=$2 arch=$3 ;;
+*) bad_usage ;;
+esac
+case " $all_releases " in *" $(root_release "$root") "*) ;; *) bad_usage ;; esac
+case $root in *-nosecurity | "$(root_release "$root")") ;; *) bad_usage ;; esac
 for tool in sbuild:sbuild autopkgtest:autopkgtest mmdebstrap:mmdebstrap blhc:blhc newuidmap:uidmap \
   piuparts:piuparts; do
   need "${tool%%:*}" "${tool#*:}"
@@ -79,53 +76,29 @@ LC_ALL=C
 export LC_ALL
 
 # sbuild and autopkgtest enter a user namespace even as root, which maps the
-# subordinate ids that the first line for root in /etc/subuid and /etc/subgid
-# gives: root gets one, first, where it has none, in a range no other line
-# holds.
-if [ "$(id -u)" -eq 0 ]; then
-  for file in /etc/subuid /etc/subgid; do
-    [ -f "$file" ] || : >"$file"
-    case $(head -n 1 "$file") in root:* | 0:*) continue ;; esac
-    start=$(awk -F: 'BEGIN { end = 100000 } $3 + 0 > 0 && $2 + $3 > end { end = $2 + $3 } END { print end }' "$file")
-    { echo "root:$start:65536"; grep -v '^root:' "$file" || :; } >"$file.new"
-    mv "$file.new" "$file"
-    echo "$me: $file: root:$start:65536, first"
-  done
-elif ! grep -q "^$(id -un):" /etc/subuid 2>/dev/null; then
-  echo "$me: $(id -un) has no subordinate ids in /etc/subuid, which sbuild and autopkgtest need" >&2
-  exit 1
-fi
+# subordinate ids of the first line for the user in /etc/subuid and
+# /etc/subgid (scripts/install-deps.sh gives root one).
+case $(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subuid 2>/dev/null) in
+'') echo "$me: $(id -un) has no subordinate ids in /etc/subuid, which sbuild and autopkgtest need" \
+  "(scripts/install-deps.sh debian gives root a line)" >&2; exit 1 ;;
+esac
 
-logs=$out/build/logs
-summary=$logs/summary.tsv
-mkdir -p "$logs" "$out/roots" "$out/tmp"
+# This run's scratch folder, in OUT, which the namespace's root (a subordinate
+# id, for a user) can enter: the run's own temporary folder is the user's
+# alone. What the tools leave in it may be owned by ids of the namespace: it
+# goes at the end, through one.
+mkdir -p "$out/roots" "$out/tmp"
 chmod 755 "$out/tmp"
-: >"$summary"
-failed=0
-# job NAME COMMAND...: one job, its output in jobs.log and on standard output,
-# its row in the summary: 0 passed, 11 not run (its last "not run: " line
-# says why), else failed.
-job() {
-  # Its own names: the jobs' functions share the shell's variables.
-  job_name=$1
-  shift
-  echo "=== $job_name: $*"
-  job_log=$logs/$(echo "$job_name" | tr ' ' -).log
-  job_start=$(date +%s)
-  job_code=0
-  "$@" >"$job_log" 2>&1 || job_code=$?
-  cat "$job_log"
-  job_seconds=$(($(date +%s) - job_start))
-  job_note=
-  case $job_code in
-  0) job_verdict=passed ;;
-  11) job_verdict="not run"; job_note=$(sed -n 's/.*not run: //p' "$job_log" | tail -n 1) ;;
-  *) job_verdict=failed failed=1 ;;
-  esac
-  printf '0\t%s\t%s\t0\t0\t%s\t%s\n' "$job_name" "$job_verdict" "$job_seconds" "$job_note" >>"$summary"
-  echo "=== $job_name: $job_verdict ($job_seconds s)"
-  return $job_code
+scratch=$(mktemp -d "$out/tmp/$command.XXXXXX")
+chmod 755 "$scratch"
+cleanup() {
+  if [ "$(id -u)" -eq 0 ]; then
+    rm -rf --one-file-system "$scratch"
+  else
+    unshare --map-auto --map-root-user rm -rf --one-file-system "$scratch"
+  fi
 }
+trap cleanup EXIT
 
 # make_root ROOT VARIANT: OUT/roots/ROOT-VARIANT.tar, made once (as .tar.gz
 # for piuparts' minbase, which piuparts unpacks with gzip). sid's Release file
@@ -164,15 +137,15 @@ make_root() {
   [ ! -s "$tarball" ] || [ "$(cat "$tarball.made" 2>/dev/null)" != "$made_of" ] || return 0
   # dpkg in the root does not sync each file (--dpkgopt), as on Debian's
   # build machines: a root lives for one job. mmdebstrap's scratch folder is
-  # in OUT/tmp, which the namespace's root (a subordinate id, for a user) can
+  # the job's, which the namespace's root (a subordinate id, for a user) can
   # enter: the run's own temporary folder is the user's alone.
   case $variant in
   testbed-*)
     # As the namespace's root, mmdebstrap makes no user namespace of its own:
     # one of its own, where the ids it maps are.
-    TMPDIR=$out/tmp emulated "$testbed_arch" unshare --map-auto --map-root-user --mount -- \
+    TMPDIR=$scratch emulated "$testbed_arch" unshare --map-auto --map-root-user --mount -- \
       mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
-  *) TMPDIR=$out/tmp mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
+  *) TMPDIR=$scratch mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
   esac
   mv "$new" "$tarball"
   echo "$made_of" >"$tarball.made"
@@ -229,12 +202,12 @@ not_run_if_unavailable() {
   echo "not run: apt cannot give unstable's packages now: $(echo "$line" | sed 's/^ *//')"
 }
 
-# sbuild's configuration: its unpacked roots under OUT/tmp, not the system's
+# sbuild's configuration: its unpacked roots in the scratch folder, not the system's
 # temporary folder; no piuparts or autopkgtest of its own (they are jobs of their
 # own here). lintian runs in the build's root: that release's lintian.
-config=$out/sbuild.conf
+config=$scratch/sbuild.conf
 cat >"$config" <<EOF
-\$unshare_tmpdir_template = '$out/tmp/sbuild.XXXXXXXXXX';
+\$unshare_tmpdir_template = '$scratch/sbuild.XXXXXXXXXX';
 \$run_lintian = 1;
 \$lintian_opts = ['--pedantic'];
 \$run_piuparts = 0;
@@ -245,6 +218,16 @@ cat >"$config" <<EOF
 EOF
 export SBUILD_CONFIG="$config"
 
+# find_dsc: $dsc, the source package's .dsc in OUT/source.
+find_dsc() {
+  set -- "$out"/source/eglprobe_*.dsc
+  if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "no one .dsc in $out/source (scripts/source-package.sh $out/source makes it)"
+    return 1
+  fi
+  dsc=$1
+}
+
 # build ROOT ARCH [nocheck]: sbuild from the .dsc in a fresh root ROOT, for
 # ARCH, its output and .build log in OUT/ROOT-ARCH: natively the source and
 # the binaries; across, with --host, the binaries, and the build-time tests on
@@ -254,6 +237,7 @@ export SBUILD_CONFIG="$config"
 # as errors.
 build() {
   root=$1 arch=$2 mode=${3:-}
+  find_dsc || return 1
   folder=$out/$root-$arch
   [ "$mode" != nocheck ] || folder=$folder-nocheck
   rm -rf "$folder"
@@ -280,7 +264,7 @@ build() {
   code=0
   (cd "$folder" && DEB_BUILD_OPTIONS=$build_options sbuild "$@") >"$folder/eglprobe.build" 2>&1 || code=$?
   tail -n 40 "$folder/eglprobe.build"
-  [ "$code" -eq 0 ] || { not_run_if_unavailable "$root" "$folder/eglprobe.build" && return 11; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
+  [ "$code" -eq 0 ] || { not_run_if_unavailable "$root" "$folder/eglprobe.build" >"$folder/not-run" && { cat "$folder/not-run"; return 77; }; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
   changes=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.changes" | head -n 1)
   [ -n "$changes" ] || { echo "sbuild made no .changes for $arch in $folder"; return 1; }
   if grep -E '^[^ :]+:[0-9]+(:[0-9]+)?: warning: |^/usr/bin/[^ ]*ld[^ ]*: warning: ' "$folder/eglprobe.build"; then
@@ -372,22 +356,23 @@ autopkgtest_job() {
   if [ "$arch" = "$native" ]; then
     make_root "$root" buildd
     autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
-      unshare --tarball="$(root_of "$root" buildd)" --prefix="$out/tmp/autopkgtest." || code=$?
+      unshare --tarball="$(root_of "$root" buildd)" --prefix="$scratch/autopkgtest." || code=$?
   else
     # Another architecture's .deb, in a testbed of its own architecture under
     # its emulator, with the .dsc for debian/tests (a build with --host makes
     # none).
     make_root "$root" "testbed-$arch" || return 1
+    find_dsc || return 1
     deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.deb" | head -n 1)
     emulated "$arch" autopkgtest -U --output-dir="$folder/autopkgtest" "$deb" "$dsc" -- \
       unshare --arch="$arch" --release="$(codename "$(root_release "$root")")" \
-      --tarball="$(root_of "$root" "testbed-$arch")" --prefix="$out/tmp/autopkgtest." || code=$?
+      --tarball="$(root_of "$root" "testbed-$arch")" --prefix="$scratch/autopkgtest." || code=$?
   fi
   [ -f "$folder/autopkgtest/summary" ] || { echo "autopkgtest gave no summary (status $code)"; return 1; }
   cat "$folder/autopkgtest/summary"
   case $code in
   0) ;;
-  *) not_run_if_unavailable "$root" "$folder/autopkgtest/log" && return 11
+  *) not_run_if_unavailable "$root" "$folder/autopkgtest/log" && return 77
     echo "autopkgtest: status $code"
     return 1 ;;
   esac
@@ -403,7 +388,7 @@ piuparts_job() {
   root=$1 folder=$out/$1-$2
   if [ "$(id -u)" -ne 0 ]; then
     echo "not run: piuparts needs real root, and this run is $(id -un)'s"
-    return 11
+    return 77
   fi
   deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$2.deb" | head -n 1)
   [ -n "$deb" ] || { echo "no .deb of sbuild's in $folder"; return 1; }
@@ -411,7 +396,7 @@ piuparts_job() {
   suite=$(codename "$root")
   mirror=$(archive_uri "$suite") || return 1
   set -- --basetgz="$(root_of "$root" minbase)" --distribution="$suite" \
-    --mirror="$mirror main" --tmpdir="$out/tmp" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
+    --mirror="$mirror main" --tmpdir="$scratch" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
     --ignore=/var/cache/debconf/tmp.ci/
   for suite in $(release_suites "$root" | cut -s -d ' ' -f 2-); do
     entry=$(archive_entry "$suite") || return 1
@@ -438,47 +423,15 @@ nocheck_job() {
   done
 }
 
-# jobs ROOT ARCH JOB...: the build of ARCH in ROOT, then each JOB on what it
-# made. Where the build could not run, neither can they, and they say why;
-# where it failed, they fail.
-jobs() {
-  jobs_root=$1 jobs_arch=$2
-  shift 2
-  code=0
-  job "$jobs_root $jobs_arch sbuild" build "$jobs_root" "$jobs_arch" || code=$?
-  why=$(tail -n 1 "$summary" | cut -f 7)
-  for name in "$@"; do
-    if [ $code -eq 11 ]; then
-      job "$jobs_root $jobs_arch $name" said "not run: no build ($why)" 11 || :
-    else
-      job "$jobs_root $jobs_arch $name" "${name}_job" "$jobs_root" "$jobs_arch" || :
-    fi
-  done
-}
-
-for release in $releases; do
-  case $release in
-  debian11) jobs "$release" "$native" lintian blhc package autopkgtest ;;
-  debian12 | debian13) jobs "$release" "$native" lintian blhc package autopkgtest piuparts ;;
-  unstable) jobs "$release" "$native" lintian blhc package autopkgtest nocheck ;;
-  esac
-done
-# Another architecture's .deb runs its as-installed test too, under its
-# emulator, where it tells most: big-endian s390x, and a 32-bit one, armhf.
-for arch in $archs; do
-  for arch_root in $(roots_of "$arch"); do
-    case $arch in
-    s390x | armhf) jobs "$arch_root" "$arch" lintian blhc package autopkgtest ;;
-    *) jobs "$arch_root" "$arch" lintian blhc package ;;
-    esac
-  done
-done
-# What the tools left there may be owned by ids of a user's namespace.
-if [ "$(id -u)" -eq 0 ]; then
-  rm -rf --one-file-system "$out/tmp"
-else
-  unshare --map-auto --map-root-user rm -rf --one-file-system "$out/tmp"
-fi
-echo
-cat "$summary"
-exit $failed
+case $command in
+root) make_root "$root" "$variant" ;;
+sbuild) build "$root" "$arch" ;;
+*)
+  # What sbuild made, and where it could not run, neither can this job.
+  folder=$out/$root-$arch
+  if [ -f "$folder/not-run" ]; then
+    echo "not run: no build ($(sed 's/^not run: //' "$folder/not-run"))"
+    exit 77
+  fi
+  "${command}_job" "$root" "$arch" ;;
+esac

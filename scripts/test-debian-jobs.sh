@@ -175,7 +175,15 @@ emulated() {
     mkdir -p "$emulators.new"
     cd "$emulators.new" && apt-get download qemu-user-static >download.log 2>&1 ||
       { cat download.log; echo "apt-get download qemu-user-static failed"; exit 1; }
-    dpkg-deb -x qemu-user-static_*.deb . && rm -rf "$emulators" && mv "$emulators.new" "$emulators"
+    dpkg-deb -x qemu-user-static_*.deb . || exit 1
+    # Only the emulators that debian/architectures names, and their binfmt.d
+    # files, are kept: the package holds some forty.
+    keep=$(architectures "$top" | awk '{ print $3 "-static" }')
+    for file in usr/bin/*; do
+      echo "$keep" | grep -qxF -e "${file##*/}" || rm -f "$file"
+    done
+    rm -rf usr/share qemu-user-static_*.deb
+    cd .. && rm -rf "$emulators" && mv "$emulators.new" "$emulators"
   ) 9>"$out/emulators.lock" || return 1
   ids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subuid | cut -d : -f 2,3)
   gids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subgid | cut -d : -f 2,3)

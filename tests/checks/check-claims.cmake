@@ -1,6 +1,7 @@
 # The documents' claims about the code, read from the code: the steps that
 # doc/suite.md lists (scripts/test.sh --help); the architectures and the
-# roots of their .deb files in doc/architectures.md (debian/architectures);
+# roots of their .deb files in doc/architectures.md, and the architectures
+# README.md names (debian/architectures);
 # the labels that tests/README.md lists (those this build registers, and the
 # first words of the tests' names); the files that CONTRIBUTING.md says a line
 # of the probe lives in (its source; readme.messages' documents, those that
@@ -112,6 +113,15 @@ lines(architectures doc/architectures.md)
 foreach(name IN LISTS names)
   if(NOT "${row_${name}}" IN_LIST architectures)
     problem("doc/architectures.md's ${name}: want the row '${row_${name}}'")
+  endif()
+endforeach()
+
+# README.md's paragraph for users names each of them.
+file(READ "${SOURCE}/README.md" readme)
+string(REGEX MATCH "\\*\\*Which architectures\\*\\*[^\n]*(\n[^\n]+)*" paragraph "${readme}")
+foreach(name IN LISTS names)
+  if(NOT paragraph MATCHES "(^|[^a-z0-9])${name}([^a-z0-9]|$)")
+    problem("README.md's \"Which architectures\" does not name ${name}, which debian/architectures lists")
   endif()
 endforeach()
 

@@ -202,7 +202,7 @@ emulated() {
 
 # not_run_if_unavailable RELEASE LOG: where apt could not give unstable's
 # packages (in a transition), the job says "not run" with apt's line, status
-# 11. On a stable release the archive does not change so: there it fails.
+# 77. On a stable release the archive does not change so: there it fails.
 not_run_if_unavailable() {
   [ "$1" = unstable ] || return 1
   line=$(grep -m 1 -E ' Depends: .* but .* (is not going to be installed|is not installable|is to be installed)|has no installation candidate|^E: Unable to correct problems' "$2" || :)

@@ -20,16 +20,17 @@ need ctest cmake
 configure() {
   cmake -S tests/run -B "$1" >"$1.log" 2>&1 || { cat "$1.log" >&2; echo "$me: the run would not configure" >&2; exit 1; }
 }
-# steps: the run's steps, one "FAMILY STEP" a line, from a configuration of
-# its own outside the tree, which it leaves as it was ("FAMILY -" for a family
-# with no step on this machine); names: its families and steps, a word a line.
-steps() {
+# listing FILE: one of the run's lists (families.txt, one "FAMILY
+# DESCRIPTION" a line; steps.txt, one step a line), from a configuration of
+# its own outside the tree, which it leaves as it was; names: the families and
+# the steps, a name a line.
+listing() {
   scratch=$(mktemp -d)
   configure "$scratch/run"
-  cat "$scratch/run/steps.txt"
+  cat "$scratch/run/$1"
   rm -rf "$scratch"
 }
-names() { steps | tr ' ' '\n' | awk '$0 != "-" && !seen[$0]++'; }
+names() { listing families.txt | cut -d ' ' -f 1; listing steps.txt; }
 
 help() {
   cat <<EOF
@@ -38,17 +39,7 @@ usage: $me [STEP...]   runs those steps or families of steps, and what they
        $me --help
 Steps, by family (tests/run/CMakeLists.txt):
 EOF
-  steps | awk '!seen[$1]++ { print $1 }' | while read -r family; do
-    case $family in
-    ci) what="the Linux release build, warnings as errors" ;;
-    paths) what="ci from a path with spaces and non-ASCII letters" ;;
-    sanitize) what="the stand-in table under ASan and UBSan" ;;
-    windows) what="the Windows EGLs and builds, under Wine" ;;
-    debian13) what="a Debian 13 root, then the whole run in it" ;;
-    debian-jobs) what="ROOT.ARCH.JOB: sbuild, lintian, blhc, package..." ;;
-    ownership) what="every file in build/ is the user's" ;;
-    *) what= ;;
-    esac
+  listing families.txt | while read -r family what; do
     printf '  %-24s %s\n' "$family" "$what"
   done
   cat <<EOF

@@ -41,7 +41,7 @@ mode=${1:-}
 [ $# -gt 0 ] && shift
 take_options "source scratch version installed-files arch egl readelf fortified license def packages source-packages" "$@"
 shift "$taken"
-[ $# -eq 0 ] || usage "check-deb.sh contents|source|lintian --OPTION VALUE..."
+[ $# -eq 0 ] || usage "check-deb.sh contents|debs|source|lintian --OPTION VALUE..."
 
 case $mode in
 lintian)

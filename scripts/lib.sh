@@ -120,10 +120,17 @@ architectures() {
 # behind a local mirror or a proxy makes its roots from what its own apt
 # trusts. Fails, saying so, where apt names none (before apt-get update, too).
 # archive_entry SUITE: that mirror's "deb URI SUITE main" line.
+# read_archives, called outside $(...) first, reads apt's list of them once
+# for all the calls after it ("URI LABEL" a line), which takes apt a second.
+archives=''
+read_archives() {
+  # shellcheck disable=SC2016 # $(...) is apt's own field syntax
+  [ -n "$archives" ] || archives=$(apt-get indextargets --format '$(REPO_URI) $(LABEL)' 'Target-Of: deb')
+}
 archive_uri() {
   case $1 in *-security) label=Debian-Security ;; *) label=Debian ;; esac
-  # shellcheck disable=SC2016 # $(...) is apt's own field syntax
-  uri=$(apt-get indextargets --format '$(REPO_URI)' "Label: $label" 'Target-Of: deb' | head -n 1)
+  read_archives
+  uri=$(printf '%s\n' "$archives" | awk -v label="$label" '{ uri = $1; sub(/^[^ ]* /, "") } $0 == label { print uri; exit }')
   [ -n "$uri" ] || { echo "apt names no archive labelled $label to take $1 from (has apt-get update run?)" >&2; return 1; }
   echo "${uri%/}"
 }

@@ -175,6 +175,7 @@ fi
 need chroot coreutils
 
 entries=
+read_archives
 for suite in $suites; do
   entry=$(archive_entry "$suite") || die "no mirror to make the $what root from"
   entries="${entries:+$entries

@@ -91,6 +91,17 @@ mkdir -p "$out/roots" "$out/tmp"
 chmod 755 "$out/tmp"
 scratch=$(mktemp -d "$out/tmp/$command.XXXXXX")
 chmod 755 "$scratch"
+# The tools unpack their roots in WORK: in memory where this run is root's and
+# the machine has 2 GiB free for each core it may use (as many jobs may run at
+# once), a tmpfs of the job's own that goes with it (in_work); else on disk.
+# A root unpacked in memory is made, used and removed in a fifth less time.
+work=$scratch/work
+mkdir -m 755 "$work"
+memory=no
+if [ "$(id -u)" -eq 0 ] &&
+  [ "$(awk '$1 == "MemAvailable:" { print int($2 / 1048576) }' /proc/meminfo)" -ge $((2 * $(nproc))) ]; then
+  memory=yes
+fi
 cleanup() {
   if [ "$(id -u)" -eq 0 ]; then
     rm -rf --one-file-system "$scratch"
@@ -128,6 +139,7 @@ make_root() {
   [ "$variant" != buildd ] || set -- "$@" --include=apt-utils
   [ "$root" != unstable ] || set -- "$@" --aptopt='Acquire::Check-Valid-Until "false"'
   set -- "$@" "$(codename "$(root_release "$root")")" "$new"
+  read_archives
   for suite in $(root_suites "$root"); do
     entry=$(archive_entry "$suite") || return 1
     set -- "$@" "$entry"
@@ -143,12 +155,26 @@ make_root() {
   testbed-*)
     # As the namespace's root, mmdebstrap makes no user namespace of its own:
     # one of its own, where the ids it maps are.
-    TMPDIR=$scratch emulated "$testbed_arch" unshare --map-auto --map-root-user --mount -- \
+    TMPDIR=$work emulated "$testbed_arch" unshare --map-auto --map-root-user --mount -- \
       mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
-  *) TMPDIR=$scratch mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
+  *) TMPDIR=$work in_work mmdebstrap --quiet --mode=unshare "$@" || { rm -f "$new"; return 1; } ;;
   esac
   mv "$new" "$tarball"
   echo "$made_of" >"$tarball.made"
+}
+
+# in_work COMMAND...: COMMAND in a private mount namespace of its own (as
+# root), where WORK is in memory, if it goes there; a user's runs as it is.
+in_work() {
+  if [ "$(id -u)" -ne 0 ]; then
+    "$@"
+    return
+  fi
+  # shellcheck disable=SC2016 # expanded inside the namespace
+  unshare --mount --propagation private -- sh -euc '
+    [ "$1" = no ] || mount -t tmpfs -o mode=755 eglprobe-work "$2"
+    shift 2
+    exec "$@"' sh "$memory" "$work" "$@"
 }
 
 # emulated ARCH COMMAND...: COMMAND in a user namespace of its own where the
@@ -162,7 +188,7 @@ make_root() {
 # in the root. An architecture that this machine runs itself has no such
 # file. The namespace maps root and the user's subordinate ids to themselves,
 # so that the namespaces of mmdebstrap and autopkgtest inside it can map them
-# again.
+# again; WORK is in memory there too, if it goes there.
 emulated() {
   emulator=$(architectures "$top" | awk -v arch="$1" '$1 == arch { print $3 }')
   shift
@@ -190,14 +216,15 @@ emulated() {
   # shellcheck disable=SC2016 # expanded inside the namespace
   unshare --user --map-root-user --map-users="${ids%:*},${ids%:*},${ids#*:}" \
     --map-groups="${gids%:*},${gids%:*},${gids#*:}" --mount -- sh -euc '
+    [ "$3" = no ] || mount -t tmpfs -o mode=755 eglprobe-work "$4"
     conf=$1/usr/lib/binfmt.d/$2.conf
     if [ -f "$conf" ]; then
       mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
       printf "%s:%s:PF" "$(cut -d : -f 1-6 "$conf")" "$1/usr/bin/$2-static" >/proc/sys/fs/binfmt_misc/register
       grep -qx enabled "/proc/sys/fs/binfmt_misc/$2"
     fi
-    shift 2
-    exec "$@"' sh "$emulators" "$emulator" "$@"
+    shift 4
+    exec "$@"' sh "$emulators" "$emulator" "$memory" "$work" "$@"
 }
 
 # not_run_if_unavailable RELEASE LOG: where apt could not give unstable's
@@ -215,7 +242,7 @@ not_run_if_unavailable() {
 # own here). lintian runs in the build's root: that release's lintian.
 config=$scratch/sbuild.conf
 cat >"$config" <<EOF
-\$unshare_tmpdir_template = '$scratch/sbuild.XXXXXXXXXX';
+\$unshare_tmpdir_template = '$work/sbuild.XXXXXXXXXX';
 \$run_lintian = 1;
 \$lintian_opts = ['--pedantic'];
 \$run_piuparts = 0;
@@ -236,6 +263,35 @@ find_dsc() {
   dsc=$1
 }
 
+# A job that passed is not run again while what it ran on is the same, as
+# make leaves a target that is newer than what it is made from: fresh STAMP
+# INPUT... says so where STAMP, OUT/ROOT-ARCH/JOB.passed, holds the key of
+# what it passed on: the job, the source package, each INPUT (a root's tarball,
+# by how and when it was made, or the build's own STAMP), the scripts and
+# checks it runs, debian/architectures and the host's tools. Else it keeps the
+# key, which the dispatch at the end writes to STAMP once the job has passed.
+# Removing the file, or the folder, runs the job again.
+stamp='' key=''
+fresh() {
+  stamp=$1
+  shift
+  key=$(
+    echo "$command $root $arch"
+    cat "$dsc"
+    for input in "$@"; do
+      case $input in
+      *.passed) cat "$input" 2>/dev/null || echo "$input: none" ;;
+      *) cat "$input.made"; stat -c '%s %Y' "$input" ;;
+      esac
+    done
+    cat scripts/* tests/checks/* tests/tools/* debian/architectures
+    dpkg-query -W sbuild autopkgtest piuparts mmdebstrap blhc
+  )
+  key=$(printf '%s\n' "$key" | sha256sum | cut -d ' ' -f 1)
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$key" ] || return 1
+  echo "up to date: passed before on the same source package, roots, scripts and tools ($stamp)"
+}
+
 # build ROOT ARCH [nocheck]: sbuild from the .dsc in a fresh root ROOT, for
 # ARCH, its output and .build log in OUT/ROOT-ARCH: natively the source and
 # the binaries; across, with --host, the binaries, and the build-time tests on
@@ -248,9 +304,14 @@ build() {
   find_dsc || return 1
   folder=$out/$root-$arch
   [ "$mode" != nocheck ] || folder=$folder-nocheck
+  make_root "$root" buildd
+  if [ "$mode" = nocheck ]; then
+    fresh "$folder/nocheck.passed" "$(root_of "$root" buildd)" "$out/$root-$arch/sbuild.passed" && return 0
+  else
+    fresh "$folder/sbuild.passed" "$(root_of "$root" buildd)" && return 0
+  fi
   rm -rf "$folder"
   mkdir -p "$folder"
-  make_root "$root" buildd
   # The .changes names the release by its codename, and unstable so, as the
   # changelog does.
   dist=$(codename "$(root_release "$root")")
@@ -270,7 +331,7 @@ build() {
   # sbuild --nolog writes the log to standard output: it goes to the .build
   # file, as sbuild's own log would.
   code=0
-  (cd "$folder" && DEB_BUILD_OPTIONS=$build_options sbuild "$@") >"$folder/eglprobe.build" 2>&1 || code=$?
+  (cd "$folder" && DEB_BUILD_OPTIONS=$build_options in_work sbuild "$@") >"$folder/eglprobe.build" 2>&1 || code=$?
   tail -n 40 "$folder/eglprobe.build"
   [ "$code" -eq 0 ] || { not_run_if_unavailable "$root" "$folder/eglprobe.build" >"$folder/not-run" && { cat "$folder/not-run"; return 77; }; echo "sbuild failed: $folder/eglprobe.build"; return 1; }
   changes=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.changes" | head -n 1)
@@ -308,6 +369,7 @@ build() {
 #   tests/checks/check-deb.sh has it).
 lintian_job() {
   folder=$out/$1-$2
+  fresh "$folder/lintian.passed" "$folder/sbuild.passed" && return 0
   log=$folder/eglprobe.build
   [ -f "$log" ] || { echo "no build log of sbuild's: $log"; return 1; }
   # What lintian said, from sbuild's line before its run to the next section.
@@ -331,6 +393,7 @@ lintian_job() {
 
 blhc_job() {
   folder=$out/$1-$2
+  fresh "$folder/blhc.passed" "$folder/sbuild.passed" && return 0
   # Every compiler and linker line of the log with Debian's flags, hardened in
   # full (bindnow and PIE too).
   blhc --all "$folder/eglprobe.build" >"$folder/blhc.log" 2>&1 || { cat "$folder/blhc.log"; return 1; }
@@ -344,6 +407,7 @@ blhc_job() {
 # five globals (in the -dbgsym's symbols), the hardening the binary shows
 # (blhc checks the flags), stripping and the build ID.
 package_job() {
+  fresh "$out/$1-$2/package.passed" "$out/$1-$2/sbuild.passed" && return 0
   sh tests/checks/check-deb.sh debs --source "$top" --packages "$out/$1-$2" --arch "$2" \
     --installed-files "$installed_files" --def cmake/libEGL.def --fortified __printf_chk --license LICENSE &&
     echo "the .deb and its -dbgsym: no finding"
@@ -359,22 +423,25 @@ autopkgtest_job() {
   root=$1 arch=$2 folder=$out/$1-$2
   changes=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$2.changes" | head -n 1)
   [ -n "$changes" ] || { echo "no .changes of sbuild's in $folder"; return 1; }
-  rm -rf "$folder/autopkgtest"
   code=0
   if [ "$arch" = "$native" ]; then
     make_root "$root" buildd
-    autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
-      unshare --tarball="$(root_of "$root" buildd)" --prefix="$scratch/autopkgtest." || code=$?
+    fresh "$folder/autopkgtest.passed" "$(root_of "$root" buildd)" "$folder/sbuild.passed" && return 0
+    rm -rf "$folder/autopkgtest"
+    in_work autopkgtest -U --output-dir="$folder/autopkgtest" "$changes" -- \
+      unshare --tarball="$(root_of "$root" buildd)" --prefix="$work/autopkgtest." || code=$?
   else
     # Another architecture's .deb, in a testbed of its own architecture under
     # its emulator, with the .dsc for debian/tests (a build with --host makes
     # none).
     make_root "$root" "testbed-$arch" || return 1
+    fresh "$folder/autopkgtest.passed" "$(root_of "$root" "testbed-$arch")" "$folder/sbuild.passed" && return 0
+    rm -rf "$folder/autopkgtest"
     find_dsc || return 1
     deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.deb" | head -n 1)
     emulated "$arch" autopkgtest -U --output-dir="$folder/autopkgtest" "$deb" "$dsc" -- \
       unshare --arch="$arch" --release="$(codename "$(root_release "$root")")" \
-      --tarball="$(root_of "$root" "testbed-$arch")" --prefix="$scratch/autopkgtest." || code=$?
+      --tarball="$(root_of "$root" "testbed-$arch")" --prefix="$work/autopkgtest." || code=$?
   fi
   [ -f "$folder/autopkgtest/summary" ] || { echo "autopkgtest gave no summary (status $code)"; return 1; }
   cat "$folder/autopkgtest/summary"
@@ -401,17 +468,19 @@ piuparts_job() {
   deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$2.deb" | head -n 1)
   [ -n "$deb" ] || { echo "no .deb of sbuild's in $folder"; return 1; }
   make_root "$root" minbase
+  fresh "$folder/piuparts.passed" "$(root_of "$root" minbase)" "$folder/sbuild.passed" && return 0
   suite=$(codename "$root")
+  read_archives
   mirror=$(archive_uri "$suite") || return 1
   set -- --basetgz="$(root_of "$root" minbase)" --distribution="$suite" \
-    --mirror="$mirror main" --tmpdir="$scratch" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
+    --mirror="$mirror main" --tmpdir="$work" --log-file="$folder/piuparts.log" --warn-on-debsums-errors \
     --ignore=/var/cache/debconf/tmp.ci/
   for suite in $(release_suites "$root" | cut -s -d ' ' -f 2-); do
     entry=$(archive_entry "$suite") || return 1
     set -- "$@" --extra-repo="$entry"
   done
   rm -f "$folder/piuparts.log"
-  unshare --mount --propagation private piuparts "$@" "$deb" >/dev/null 2>&1 || {
+  in_work piuparts "$@" "$deb" >/dev/null 2>&1 || {
     tail -n 60 "$folder/piuparts.log"
     return 1
   }
@@ -431,9 +500,11 @@ nocheck_job() {
   done
 }
 
+code=0
+[ "$command" = root ] || find_dsc || exit 1
 case $command in
 root) make_root "$root" "$variant" ;;
-sbuild) build "$root" "$arch" ;;
+sbuild) build "$root" "$arch" || code=$? ;;
 *)
   # What sbuild made, and where it could not run, neither can this job.
   folder=$out/$root-$arch
@@ -441,5 +512,7 @@ sbuild) build "$root" "$arch" ;;
     echo "not run: no build ($(sed 's/^not run: //' "$folder/not-run"))"
     exit 77
   fi
-  "${command}_job" "$root" "$arch" ;;
+  "${command}_job" "$root" "$arch" || code=$? ;;
 esac
+[ "$code" -ne 0 ] || [ -z "$stamp" ] || echo "$key" >"$stamp"
+exit "$code"

@@ -4,8 +4,9 @@
 # of its own tests, LOGS/STEP.xml, where it has one; else the step itself
 # counts as one), its time, and why it was not run; and under a step that ran
 # the run again in a root (LOGS/STEP/run.xml), that run's lines, one level
-# deeper. The last line adds up the top level's. Its status is 1 when a step
-# failed.
+# deeper; a step that passed before and was left alone (a Debian job whose
+# inputs are the same) says "up to date". The last line adds up the top
+# level's. Its status is 1 when a step failed.
 #   summary.sh LOGS
 set -u
 [ -f "$1/run.xml" ] || { echo "no record of the run: $1/run.xml"; exit 1; }
@@ -43,6 +44,15 @@ rows() {
       close(file)
       return note
     }
+    # Whether it passed before and was left alone (its log says "up to date").
+    function fresh(name,   file, line, found) {
+      file = logs "/" name ".log"
+      found = 0
+      while ((getline line < file) > 0)
+        if (line ~ /^up to date: /) found = 1
+      close(file)
+      return found
+    }
     function row(   c) {
       if (name == "") return
       c = counts(name)
@@ -56,6 +66,7 @@ rows() {
       status = attr($0, "status")
       verdict = status == "run" ? "passed" : status == "fail" ? "failed" : "not run"
       if (verdict == "not run") note = why(name)
+      else if (verdict == "passed" && fresh(name)) note = "up to date"
     }
     /<skipped / && /Fixture dependency failed/ { verdict = "failed"; note = "what it needs failed" }
     /<\/testsuite>/ { row() }

@@ -7,6 +7,10 @@
 # without a server, an unknown platform name, glvnd's vendor files (which it
 # does not read), a driver that is not there, and the device platform, where
 # the library itself crashes. None of them may reach the stand-in.
+# The rows tell that Mesa from another libEGL: configured against a copy of
+# build/mesa-own whose prefix/lib/libEGL.so.1 is the stand-in, every one
+# fails (and so does binary.mesa-own-loads); against glvnd's, the
+# vendor-files and device rows do, and binary.mesa-own-loads.
 
 if(NOT EGLPROBE_MESA_OWN)
   return()

@@ -1,6 +1,7 @@
 # The executable itself (label binary): what it links or imports (built
-# against Mesa's own libEGL, what it then loads), what it holds (the five variables; on Windows the version resource), how it was
-# hardened, and what `cmake --install` puts where.
+# against Mesa's own libEGL, what it then loads), what it holds (the five
+# variables; on Windows the version resource), how it was hardened, and what
+# `cmake --install` puts where.
 
 if(WIN32)
   # MinGW-w64 links the system's msvcrt.dll, MSVC the UCRT.

@@ -127,11 +127,11 @@ loads)
     loaded=$(env "$@" ldd "$file") || { fail "$what cannot be loaded: $loaded"; return; }
     found=$(echo "$loaded" | sed -n 's/^[[:space:]]*\([^ ]*\) => \(.*\) (0x[0-9a-f]*)$/\1 \2/p')
     if echo "$found" | while read -r name path; do
-      case $name in libGLdispatch*) echo "$what loads glvnd's $name ($path)" ;; esac
+      case $name in libGLdispatch*) echo "$subject: $what loads glvnd's $name ($path)" ;; esac
       if [ -e "$libdir/$name" ] && [ "$(cd "$(dirname "$path")" && pwd -P)" != "$here" ]; then
-        echo "$what loads $name from $path, not from $libdir"
+        echo "$subject: $what loads $name from $path, not from $libdir"
       fi
-    done | sed "s|^|$subject: |" | grep .; then
+    done | grep .; then
       status=1
     fi
   }

@@ -16,191 +16,26 @@
 # ninja-build, python3-mako, bison, flex, dpkg-dev, patch and g++-mingw-w64-x86-64;
 # for Mesa 25.0 python3-yaml as well.
 set -eu
-# need, missing and usage (lib.sh).
+# need, missing and usage (lib.sh); the stamp, fetching and patching the
+# source, and its meson options (mesa-source.sh).
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+# shellcheck source=mesa-source.sh
+. "$(dirname "$0")/mesa-source.sh"
 
 take_folder build-mesa-windows.sh "Builds Mesa's EGL for 64-bit Windows from Debian's mesa source package, and
 leaves the DLLs that go beside eglprobe.exe in FOLDER/bin." "$@"
-stamp="$folder/built-from"
+mesa_built "Mesa for Windows" "$folder/bin"
 
-if [ -f "$stamp" ]; then
-  built=$(cat "$stamp")
-  # The version apt-get source would fetch now, from its .dsc's name (which
-  # drops an epoch).
-  offered=$(apt-get source --print-uris mesa 2>/dev/null | sed -n "s/^'[^']*' mesa_\(.*\)\.dsc .*/\1/p" | head -n 1)
-  version=${built#Debian mesa }
-  if [ -z "$offered" ] || [ "${version#*:}" = "$offered" ]; then
-    echo "Mesa for Windows is built ($built): $folder/bin"
-    exit 0
-  fi
-  echo "Mesa for Windows was built from $built; Debian's archive now has mesa $offered: building it again"
-fi
-
-# Mesa's build runs python3 from PATH and needs its mako module: Debian's python3,
-# not one that comes earlier on PATH (a pyenv shim, say).
-PATH=/usr/bin:$PATH
-# Mesa's generators run from the source tree: no __pycache__ left in it.
-PYTHONDONTWRITEBYTECODE=1
-export PATH PYTHONDONTWRITEBYTECODE
+mesa_tools
 objdump=x86_64-w64-mingw32-objdump
-need apt-get apt
-need dpkg-source dpkg-dev
-need dpkg-parsechangelog dpkg-dev
-need patch patch
-need meson meson
-need ninja ninja-build
-need bison bison
-need flex flex
 need x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
 need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
 need x86_64-w64-mingw32-strip binutils-mingw-w64-x86-64
 need "$objdump" binutils-mingw-w64-x86-64
-need python3 python3
-python3 -c 'import mako' 2>/dev/null || missing "python3's mako module" python3-mako
 
-log="$folder/build.log"
-(cd "$folder" && rm -rf source build install bin)
-mkdir -p "$folder/source"
-: >"$log"
-run() {
-  "$@" >>"$log" 2>&1 || {
-    code=$?
-    tail -n 40 "$log" >&2
-    echo "failed ($code): $*; the whole log is $log" >&2
-    exit 1
-  }
-}
-die() {
-  echo "$*" >&2
-  exit 1
-}
-
-echo "Fetching Debian's mesa source package"
-# apt checks the files against the archive's signed index.
-(cd "$folder/source" && run apt-get source mesa)
-source=$(find "$folder/source" -mindepth 1 -maxdepth 1 -type d -name 'mesa-*')
-[ -d "$source/debian" ] || die "no unpacked mesa source in $folder/source"
-version=$(cd "$source" && dpkg-parsechangelog -S Version)
-# Newer Mesa (25.0, not 22.3) wants PyYAML: say so before meson does.
-if grep -q 'PyYAML' "$source/meson.build" && ! python3 -c 'import yaml' 2>/dev/null; then
-  missing "python3's yaml module (which mesa $version needs)" python3-yaml
-fi
-
-# Debian's patches, applied once. A 3.0 (quilt) source comes out of dpkg-source
-# patched already (it records them in .pc/applied-patches); a 1.0 one is patched
-# by Debian's rules at build time, so here. A patch that does not apply, or is
-# in already, stops the build: patch would otherwise take it back out. No fuzz,
-# as dpkg-source allows none: a hunk whose context has gone may land wrong.
-series="$source/debian/patches/series"
-patches=
-[ -f "$series" ] && patches=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$series")
-format=1.0
-[ -f "$source/debian/source/format" ] && format=$(cat "$source/debian/source/format")
-case $format in
-'3.0 (quilt)')
-  names=$(echo "$patches" | awk '{ print $1 }')
-  applied=
-  [ -f "$source/.pc/applied-patches" ] && applied=$(cat "$source/.pc/applied-patches")
-  [ "$applied" = "$names" ] ||
-    die "dpkg-source did not apply $series as it stands: applied '$(echo "$applied" | paste -s -d ' ' -)', series '$(echo "$names" | paste -s -d ' ' -)'"
-  ;;
-1.0)
-  echo "$patches" | while read -r patch options; do
-    [ -n "$patch" ] || continue
-    # shellcheck disable=SC2086 # the series line's own patch options, -p1 unless given
-    if ! out=$(cd "$source" && patch --forward --batch --fuzz=0 --no-backup-if-mismatch \
-      ${options:--p1} -i "debian/patches/$patch" 2>&1); then
-      echo "$out" | tee -a "$log" >&2
-      die "Debian patch $patch does not apply to mesa $version, or is applied already"
-    fi
-    echo "$out" >>"$log"
-  done
-  ;;
-'3.0 (native)') ;;
-*) die "$source is in source format '$format', which this script does not know" ;;
-esac
-
-# The setting of each option this source declares, in its own spelling: on and
-# off as the option's type has them, a|b the first of those it offers. Options it
-# does not declare, and settings that are its defaults already, are left out
-# (so a deprecated one that is off by default, like gallium-opencl, is not
-# named). Prints the -D arguments, one a line. The options are read from the
-# source's own option file: meson's introspection of a source tree would look
-# for every compiler the project might use (Mesa 25: rustc).
-options_file="$source/meson.options"
-[ -f "$options_file" ] || options_file="$source/meson_options.txt"
-[ -f "$options_file" ] || die "$source has no meson.options or meson_options.txt"
-meson_options() {
-  python3 - "$options_file" "$@" <<'EOF'
-import re, sys
-
-# Just enough of meson's language for option() calls: strings, words, brackets.
-token = re.compile(r"\s+|#[^\n]*|'''(.*?)'''|'((?:\\.|[^'\\])*)'|(\w+)|(.)", re.S)
-tokens = []
-for m in token.finditer(open(sys.argv[1], encoding='utf-8').read()):
-    if m.group(1) is not None or m.group(2) is not None:
-        tokens.append(('str', m.group(1) if m.group(1) is not None else m.group(2)))
-    elif m.group(3) is not None:
-        tokens.append(('word', m.group(3)))
-    elif m.group(4) is not None:
-        tokens.append(('punct', m.group(4)))
-
-declared = {}
-i = 0
-while i < len(tokens):
-    if tokens[i] == ('word', 'option') and tokens[i + 1:i + 2] == [('punct', '(')]:
-        args, arg, depth, i = [], [], 0, i + 2
-        while depth or tokens[i] != ('punct', ')'):
-            if tokens[i][0] == 'punct' and tokens[i][1] in '([{':
-                depth += 1
-            elif tokens[i][0] == 'punct' and tokens[i][1] in ')]}':
-                depth -= 1
-            if not depth and tokens[i] == ('punct', ','):
-                args.append(arg)
-                arg = []
-            else:
-                arg.append(tokens[i])
-            i += 1
-        args.append(arg)
-        name = args[0][0][1]
-        keys = {a[0][1]: a[2:] for a in args[1:] if len(a) > 2 and a[1] == ('punct', ':')}
-        strings = lambda key: [v for kind, v in keys.get(key, []) if kind == 'str']
-        default = keys.get('value')
-        if default and default[0] == ('punct', '['):
-            default = ','.join(strings('value'))
-        elif default and len(default) == 1:
-            default = default[0][1]
-        else:
-            default = None
-        declared[name] = (strings('type')[0], strings('choices'), default)
-    i += 1
-
-for wanted in sys.argv[2:]:
-    name, value = wanted.split('=', 1)
-    if name not in declared:
-        print(f'{name}: not an option of this Mesa, left out', file=sys.stderr)
-        continue
-    kind, choices, default = declared[name]
-    if value in ('on', 'off'):
-        pairs = {'boolean': [('true', 'false')], 'feature': [('enabled', 'disabled')],
-                 'combo': [p for p in (('enabled', 'disabled'), ('true', 'false'))
-                           if set(p) <= set(choices)]}.get(kind)
-        spellings = pairs[0] if pairs else None
-        if not spellings:
-            sys.exit(f'{name}: a {kind} option with no on and off')
-        value = spellings[value == 'off']
-    elif '|' in value:
-        offered = [v for v in value.split('|') if v in choices]
-        if not offered:
-            sys.exit(f'{name}: offers none of {value}, only {", ".join(choices)}')
-        value = offered[0]
-    if value == default:
-        print(f'{name}: {value} already, left out', file=sys.stderr)
-        continue
-    print(f'-D{name}={value}')
-EOF
-}
+(cd "$folder" && rm -rf build install bin)
+mesa_fetch
 
 cat >"$folder/windows-x64.ini" <<'EOF'
 [binaries]
@@ -286,5 +121,5 @@ for dll in $taken; do
   # Stripped: what a user copies needs no symbols.
   run x86_64-w64-mingw32-strip --strip-unneeded -o "$folder/bin/$dll" "$installed/$dll"
 done
-echo "Debian mesa $version" >"$stamp"
+mesa_stamp
 echo "Mesa for Windows is built (Debian mesa $version): $folder/bin holds $taken"

@@ -19,10 +19,11 @@ SET is one of
   probe    to build the probe with CMake and run it on Mesa's software renderer
   linux    to build and test the native Linux build (the ci preset)
   windows  to build and test the Windows builds under Wine
+  mesa     to build Mesa's own libEGL for Linux and test the probe against it
   roots    to make the root file systems of other Debian releases
   debian   to run Debian's jobs on the source package (sbuild, autopkgtest...)
   all      all of these, and source entries for Debian's archive (the Windows
-           tests build Mesa from them)
+           and mesa tests build Mesa from them)
 It installs with apt-get update and apt-get build-dep, for this machine's own
 architecture (dpkg-dev first where it is missing; sudo, and npm where Node.js
 has none, by name); for all, where apt has no source entries for Debian's
@@ -47,7 +48,7 @@ esac
 [ "${1:-}" != -- ] || shift
 for set in "$@"; do
   case $set in
-  probe | linux | windows | roots | debian | all) ;;
+  probe | linux | windows | mesa | roots | debian | all) ;;
   *) echo "$me: no such set: '$set'" >&2; bad_usage ;;
   esac
 done
@@ -56,7 +57,7 @@ done
 # all is the others together, the largest first.
 sets=
 for set in "$@"; do
-  [ "$set" != all ] || set="windows roots debian linux probe"
+  [ "$set" != all ] || set="windows mesa roots debian linux probe"
   for one in $set; do
     case " $sets " in *" $one "*) ;; *) sets="${sets:+$sets }$one" ;; esac
   done
@@ -87,6 +88,7 @@ profiles() {
   probe) echo "-P nocheck,pkg.eglprobe.probe" ;;
   linux) echo "-P pkg.eglprobe.suite" ;;
   windows) echo "-P pkg.eglprobe.windows,pkg.eglprobe.suite" ;;
+  mesa) echo "-P pkg.eglprobe.mesa,pkg.eglprobe.suite" ;;
   roots) echo "-P nocheck,pkg.eglprobe.roots" ;;
   debian) echo "-P nocheck,pkg.eglprobe.debian" ;;
   esac
@@ -99,7 +101,7 @@ profiles() {
 # would replace.
 named_here() {
   case $1 in
-  probe | roots | debian) ;;
+  probe | mesa | roots | debian) ;;
   windows) echo sudo; command -v npm >/dev/null || echo npm ;;
   linux) echo sudo ;;
   esac

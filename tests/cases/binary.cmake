@@ -1,6 +1,7 @@
-# The executable itself (label binary): what it links or imports, what it
-# holds (the five variables; on Windows the version resource), how it was
-# hardened, and what `cmake --install` puts where.
+# The executable itself (label binary): what it links or imports (built
+# against Mesa's own libEGL, what it then loads), what it holds (the five
+# variables; on Windows the version resource), how it was hardened, and what
+# `cmake --install` puts where.
 
 if(WIN32)
   # MinGW-w64 links the system's msvcrt.dll, MSVC the UCRT.
@@ -33,6 +34,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT EGLPROBE_SANITIZE)
             "$<TARGET_FILE:eglprobe>")
   add_labelled_test(binary.globals
     COMMAND sh "${checks}/check-elf.sh" globals --readelf "${READELF}" "$<TARGET_FILE:eglprobe>")
+endif()
+# Built against Mesa's own libEGL: run with Mesa's folder first on the
+# loader's path, the probe loads Mesa's libEGL.so.1 and, through its RUNPATH,
+# the rest of Mesa's own, and nothing of glvnd's.
+if(EGLPROBE_MESA_OWN)
+  add_labelled_test(binary.mesa-own-loads
+    COMMAND sh "${checks}/check-elf.sh" loads --libdir "${EGLPROBE_MESA_OWN}/prefix/lib" "$<TARGET_FILE:eglprobe>")
 endif()
 
 if(hardened)

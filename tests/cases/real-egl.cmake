@@ -7,7 +7,9 @@
 # platform, and GBM and DRM without a DRM device. None of them may reach the
 # stand-in.
 
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+# A build against Mesa's own libEGL has rows of its own
+# (real-egl-mesa-own.cmake): these expect glvnd's answers.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR EGLPROBE_MESA_OWN)
   return()
 endif()
 

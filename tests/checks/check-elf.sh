@@ -4,11 +4,13 @@
 #   check-elf.sh linkage   --readelf READELF --def LIBEGL_DEF BINARY
 #   check-elf.sh globals   --readelf READELF BINARY   (unstripped)
 #   check-elf.sh hardening --readelf READELF [--compile-commands JSON] --fortified CALL BINARY
+#   check-elf.sh loads --libdir LIBDIR BINARY
 # LIBEGL_DEF lists the calls the probe may import from EGL. hardening is for
 # release builds: JSON is the build's compile_commands.json, whose flags it
 # checks too (without one, only what the binary shows: a package's build log
 # has the flags, for blhc), CALL the checked call fortification must leave in
-# the binary, or "none".
+# the binary, or "none". loads is for a build against a libEGL of its own in
+# LIBDIR: what the loader gives BINARY with LIBDIR on LD_LIBRARY_PATH.
 set -eu
 # The tools' output, read below, in their C words.
 LC_ALL=C
@@ -18,8 +20,8 @@ export LC_ALL
 
 mode=${1:-}
 [ $# -gt 0 ] && shift
-readelf=readelf def='' compile_commands='' fortified=''
-take_options "readelf def compile-commands fortified" "$@"
+readelf=readelf def='' compile_commands='' fortified='' libdir=''
+take_options "readelf def compile-commands fortified libdir" "$@"
 shift "$taken"
 [ $# -eq 1 ] || usage "check-elf.sh MODE [OPTION VALUE]... BINARY"
 binary=$1
@@ -112,6 +114,38 @@ hardening)
     fail "carries an RPATH or RUNPATH"
   fi
   ;;
-*) usage "check-elf.sh linkage|globals|hardening ..." ;;
+loads)
+  [ -d "$libdir" ] || usage "check-elf.sh loads --libdir LIBDIR BINARY"
+  need ldd libc-bin
+  here=$(cd "$libdir" && pwd -P)
+  # resolved WHAT FILE [VAR=VALUE...]: what the loader gives FILE, in that
+  # environment, one "NAME PATH" a line; a library LIBDIR holds must come
+  # from there, and glvnd's dispatcher from nowhere.
+  resolved() {
+    what=$1 file=$2
+    shift 2
+    loaded=$(env "$@" ldd "$file") || { fail "$what cannot be loaded: $loaded"; return; }
+    found=$(echo "$loaded" | sed -n 's/^[[:space:]]*\([^ ]*\) => \(.*\) (0x[0-9a-f]*)$/\1 \2/p')
+    if echo "$found" | while read -r name path; do
+      case $name in libGLdispatch*) echo "$subject: $what loads glvnd's $name ($path)" ;; esac
+      if [ -e "$libdir/$name" ] && [ "$(cd "$(dirname "$path")" && pwd -P)" != "$here" ]; then
+        echo "$subject: $what loads $name from $path, not from $libdir"
+      fi
+    done | grep .; then
+      status=1
+    fi
+  }
+  # The probe, with LIBDIR on the loader's path, as it is run against it.
+  resolved "the probe" "$binary" "LD_LIBRARY_PATH=$libdir"
+  echo "$found" | grep -q '^libEGL\.so\.1 ' || fail "loads no libEGL.so.1"
+  # Mesa's libEGL.so.1 on its own, with no path given: it finds the rest of
+  # Mesa beside itself (its RUNPATH), not the system's, and a libEGL that
+  # brings nothing of LIBDIR is not that Mesa's (the stand-in's, say).
+  resolved "$libdir/libEGL.so.1" "$libdir/libEGL.so.1" -u LD_LIBRARY_PATH
+  echo "$found" | while read -r name path; do
+    [ ! -e "$libdir/$name" ] || echo "$name"
+  done | grep -q . || fail "$libdir/libEGL.so.1 loads nothing else of $libdir: not Mesa's"
+  ;;
+*) usage "check-elf.sh linkage|globals|hardening|loads ..." ;;
 esac
 exit $status

@@ -172,7 +172,7 @@ endfunction()
 # --- the facts add_probe_test's callers pass it ---------------------------------
 
 block(PROPAGATE config_line real_config egl_session_unset with_xvfb with_weston with_closed
-  _eglprobe_wine_session _eglprobe_wine_environment)
+  with_status _eglprobe_wine_session _eglprobe_wine_environment)
 
 cmake_path(SET wrappers NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../wrappers")
 
@@ -191,6 +191,8 @@ set(with_xvfb sh "${wrappers}/session.sh" xvfb)
 set(with_weston sh "${wrappers}/session.sh" weston)
 # And the one that closes the run's standard streams (stdout or stdout+stderr).
 set(with_closed sh "${wrappers}/with-closed.sh")
+# And the one that gives the status a shell gives: 128+N for a signal N.
+set(with_status sh "${wrappers}/with-status.sh")
 
 # --- Wine (Windows builds) -------------------------------------------------------
 

@@ -3,9 +3,10 @@
 # take (an unknown option or name, a missing value, an empty or extra argument,
 # a folder that starts with -) with its usage on standard error and status 2,
 # having changed nothing in a copy of the sources it runs from
-# (../checks/check-usage.sh); and release.sh refuses a tree with uncommitted
+# (../checks/check-usage.sh); release.sh refuses a tree with uncommitted
 # changes, and versions that disagree, before it runs anything
-# (../checks/check-release.sh).
+# (../checks/check-release.sh); and a Debian job that passed is left alone
+# while its inputs are the same (../checks/check-up-to-date.sh).
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
   return()
@@ -68,3 +69,9 @@ foreach(refusal dirty versions)
     COMMAND sh "${checks}/check-release.sh" --source "${PROJECT_SOURCE_DIR}"
             --scratch "${CMAKE_CURRENT_BINARY_DIR}/release/${refusal}" ${refusal})
 endforeach()
+
+# A Debian job that passed is left alone on the same inputs, and runs again
+# once the build it reads or the source package changes.
+add_labelled_test(scripts.debian-jobs-up-to-date
+  COMMAND sh "${checks}/check-up-to-date.sh" --source "${PROJECT_SOURCE_DIR}"
+          --scratch "${CMAKE_CURRENT_BINARY_DIR}/up-to-date")

@@ -194,7 +194,10 @@ if [ ! -f "$made" ] || [ "$(cat "$made")" != "$marker" ]; then
   # Minbase as a contributor starts with; apt downloads as root, so that no
   # other id owns its files. mmdebstrap sees root and mounts inside the new
   # root while it installs; the namespace takes those mounts with it. A user
-  # namespace may not mount /sys, which nothing here needs.
+  # namespace may not mount /sys, which nothing here needs. Its dpkg does not
+  # sync each file it unpacks, as on Debian's build machines (a tenth less
+  # time to install the suite's packages on 2 cores): a root that a crash of
+  # the machine broke, --remove takes away, and the next run makes anew.
   # shellcheck disable=SC2016 # expanded inside the namespace
   stoppable '
     root=$1 keyring=$2 tmp=$3 marker=$4 entries=$5 suite=$6
@@ -206,7 +209,7 @@ if [ ! -f "$made" ] || [ "$(cat "$made")" != "$marker" ]; then
 $entries
 EOF
     TMPDIR=$tmp mmdebstrap --quiet --mode=root --variant=minbase --keyring="$keyring" \
-      --skip=chroot/mount/sys --skip=cleanup/apt/lists --include=ca-certificates \
+      --skip=chroot/mount/sys --skip=cleanup/apt/lists --include=ca-certificates --dpkgopt=force-unsafe-io \
       --aptopt="APT::Sandbox::User \"root\"" "$suite" "$root.new" "$@"
     # What apt installs later, it does not keep.
     echo "APT::Keep-Downloaded-Packages \"false\";" >"$root.new/etc/apt/apt.conf.d/99eglprobe"

@@ -110,6 +110,9 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+# Stopped, the job ends (and so cleans up) once what it runs has ended:
+# stoppable below.
+trap 'exit 130' INT TERM HUP
 
 # make_root ROOT VARIANT: OUT/roots/ROOT-VARIANT.tar, made once (as .tar.gz
 # for piuparts' minbase, which piuparts unpacks with gzip). sid's Release file
@@ -163,18 +166,37 @@ make_root() {
   echo "$made_of" >"$tarball.made"
 }
 
-# in_work COMMAND...: COMMAND in a private mount namespace of its own (as
-# root), where WORK is in memory, if it goes there; a user's runs as it is.
+# stoppable COMMAND...: COMMAND, an unshare with a PID namespace of its own
+# (--pid --fork --kill-child), in the background, so that INT, TERM and HUP
+# reach this script at once: they end it with KILL, which takes every
+# process in that namespace with it, those of the tools' own namespaces
+# inside too (an autopkgtest testbed's, which TERM leaves running), and the
+# script exits, removing the scratch folder. The namespace's first process
+# is a shell that waits for the tool, not the tool itself, which would not
+# reap the orphans it inherits.
+stoppable() {
+  "$@" &
+  child=$!
+  trap 'kill -KILL $child 2>/dev/null; wait $child 2>/dev/null; exit 130' INT TERM HUP
+  inside=0
+  wait $child || inside=$?
+  trap 'exit 130' INT TERM HUP
+  return $inside
+}
+
+# in_work COMMAND...: COMMAND in private mount and PID namespaces of its own
+# (as root), where WORK is in memory, if it goes there; stoppable. A user's
+# runs as it is.
 in_work() {
   if [ "$(id -u)" -ne 0 ]; then
     "$@"
     return
   fi
   # shellcheck disable=SC2016 # expanded inside the namespace
-  unshare --mount --propagation private -- sh -euc '
+  stoppable unshare --mount --propagation private --pid --fork --kill-child --mount-proc -- sh -euc '
     [ "$1" = no ] || mount -t tmpfs -o mode=755 eglprobe-work "$2"
     shift 2
-    exec "$@"' sh "$memory" "$work" "$@"
+    "$@"' sh "$memory" "$work" "$@"
 }
 
 # emulated ARCH COMMAND...: COMMAND in a user namespace of its own where the
@@ -188,7 +210,8 @@ in_work() {
 # in the root. An architecture that this machine runs itself has no such
 # file. The namespace maps root and the user's subordinate ids to themselves,
 # so that the namespaces of mmdebstrap and autopkgtest inside it can map them
-# again; WORK is in memory there too, if it goes there.
+# again; WORK is in memory there too, if it goes there; and it is stoppable,
+# in a PID namespace of its own.
 emulated() {
   emulator=$(architectures "$top" | awk -v arch="$1" '$1 == arch { print $3 }')
   shift
@@ -214,8 +237,8 @@ emulated() {
   ids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subuid | cut -d : -f 2,3)
   gids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subgid | cut -d : -f 2,3)
   # shellcheck disable=SC2016 # expanded inside the namespace
-  unshare --user --map-root-user --map-users="${ids%:*},${ids%:*},${ids#*:}" \
-    --map-groups="${gids%:*},${gids%:*},${gids#*:}" --mount -- sh -euc '
+  stoppable unshare --user --map-root-user --map-users="${ids%:*},${ids%:*},${ids#*:}" \
+    --map-groups="${gids%:*},${gids%:*},${gids#*:}" --mount --pid --fork --kill-child --mount-proc -- sh -euc '
     [ "$3" = no ] || mount -t tmpfs -o mode=755 eglprobe-work "$4"
     conf=$1/usr/lib/binfmt.d/$2.conf
     if [ -f "$conf" ]; then
@@ -224,7 +247,7 @@ emulated() {
       grep -qx enabled "/proc/sys/fs/binfmt_misc/$2"
     fi
     shift 4
-    exec "$@"' sh "$emulators" "$emulator" "$memory" "$work" "$@"
+    "$@"' sh "$emulators" "$emulator" "$memory" "$work" "$@"
 }
 
 # not_run_if_unavailable RELEASE LOG: where apt could not give unstable's

@@ -42,7 +42,10 @@ its security suite:
   autopkgtest  debian/tests on the .deb, in a testbed of ROOT
   piuparts     install, remove and purge in a minimal ROOT (real root only)
   nocheck      sbuild again with nocheck: the same .deb, byte for byte
-The jobs but sbuild run on what its last run made. OUT is build/debian-jobs.
+The jobs but sbuild run on what its last run made. A job that passed says
+"up to date" and is not run again while what it ran on is the same (its
+stamp OUT/ROOT-ARCH/JOB.passed: remove it to run the job again). OUT is
+build/debian-jobs.
 Exit status: 0 passed, 77 not run (its last "not run: " line says why), 1
 failed, 2 usage, 127 a tool missing.
 USAGE

@@ -35,23 +35,16 @@ rows() {
       close(file)
       return found ? passed "\t" failed : ""
     }
-    # The last "not run: " line of its log, that says why.
-    function why(name,   file, line, note) {
+    # What its log says of it: not run, why (its last "not run: " line);
+    # passed, whether it was left alone ("up to date").
+    function note_of(name, verdict,   file, line, note) {
       file = logs "/" name ".log"
       note = ""
       while ((getline line < file) > 0)
-        if (line ~ /not run: /) { note = line; sub(/.*not run: /, "", note) }
+        if (verdict == "not run" && line ~ /not run: /) { note = line; sub(/.*not run: /, "", note) }
+        else if (verdict == "passed" && line ~ /^up to date: /) note = "up to date"
       close(file)
       return note
-    }
-    # Whether it passed before and was left alone (its log says "up to date").
-    function fresh(name,   file, line, found) {
-      file = logs "/" name ".log"
-      found = 0
-      while ((getline line < file) > 0)
-        if (line ~ /^up to date: /) found = 1
-      close(file)
-      return found
     }
     function row(   c) {
       if (name == "") return
@@ -65,8 +58,7 @@ rows() {
       name = attr($0, "name"); seconds = attr($0, "time") + 0.5; note = ""
       status = attr($0, "status")
       verdict = status == "run" ? "passed" : status == "fail" ? "failed" : "not run"
-      if (verdict == "not run") note = why(name)
-      else if (verdict == "passed" && fresh(name)) note = "up to date"
+      note = note_of(name, verdict)
     }
     /<skipped / && /Fixture dependency failed/ { verdict = "failed"; note = "what it needs failed" }
     /<\/testsuite>/ { row() }

@@ -81,7 +81,10 @@ export LC_ALL
 # sbuild and autopkgtest enter a user namespace even as root, which maps the
 # subordinate ids of the first line for the user in /etc/subuid and
 # /etc/subgid (scripts/install-deps.sh gives root one).
-case $(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subuid 2>/dev/null) in
+# Those ids, START:COUNT, which emulated maps as well.
+subordinate() { grep -m 1 -E "^($(id -un)|$(id -u)):" "$1" 2>/dev/null | cut -d : -f 2,3; }
+ids=$(subordinate /etc/subuid) gids=$(subordinate /etc/subgid)
+case $ids in
 '') echo "$me: $(id -un) has no subordinate ids in /etc/subuid, which sbuild and autopkgtest need" \
   "(scripts/install-deps.sh debian gives root a line)" >&2; exit 1 ;;
 esac
@@ -237,8 +240,6 @@ emulated() {
     rm -rf usr/share qemu-user-static_*.deb
     cd .. && rm -rf "$emulators" && mv "$emulators.new" "$emulators"
   ) 9>"$out/emulators.lock" || return 1
-  ids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subuid | cut -d : -f 2,3)
-  gids=$(grep -m 1 -E "^($(id -un)|$(id -u)):" /etc/subgid | cut -d : -f 2,3)
   # shellcheck disable=SC2016 # expanded inside the namespace
   stoppable unshare --user --map-root-user --map-users="${ids%:*},${ids%:*},${ids#*:}" \
     --map-groups="${gids%:*},${gids%:*},${gids#*:}" --mount --pid --fork --kill-child --mount-proc -- sh -euc '
@@ -263,7 +264,7 @@ not_run_if_unavailable() {
   echo "not run: apt cannot give unstable's packages now: $(echo "$line" | sed 's/^ *//')"
 }
 
-# sbuild's configuration: its unpacked roots in the scratch folder, not the system's
+# sbuild's configuration: its unpacked roots in WORK, not the system's
 # temporary folder; no piuparts or autopkgtest of its own (they are jobs of their
 # own here). lintian runs in the build's root: that release's lintian.
 config=$scratch/sbuild.conf
@@ -279,7 +280,8 @@ cat >"$config" <<EOF
 EOF
 export SBUILD_CONFIG="$config"
 
-# find_dsc: $dsc, the source package's .dsc in OUT/source.
+# find_dsc: $dsc, the source package's .dsc in OUT/source, which the
+# dispatch at the end finds for every job but root.
 find_dsc() {
   set -- "$out"/source/eglprobe_*.dsc
   if [ $# -ne 1 ] || [ ! -f "$1" ]; then
@@ -327,7 +329,6 @@ fresh() {
 # as errors.
 build() {
   root=$1 arch=$2 mode=${3:-}
-  find_dsc || return 1
   folder=$out/$root-$arch
   [ "$mode" != nocheck ] || folder=$folder-nocheck
   make_root "$root" buildd
@@ -463,7 +464,6 @@ autopkgtest_job() {
     make_root "$root" "testbed-$arch" || return 1
     fresh "$folder/autopkgtest.passed" "$(root_of "$root" "testbed-$arch")" "$folder/sbuild.passed" && return 0
     rm -rf "$folder/autopkgtest"
-    find_dsc || return 1
     deb=$(find "$folder" -maxdepth 1 -name "eglprobe_*_$arch.deb" | head -n 1)
     emulated "$arch" autopkgtest -U --output-dir="$folder/autopkgtest" "$deb" "$dsc" -- \
       unshare --arch="$arch" --release="$(codename "$(root_release "$root")")" \
